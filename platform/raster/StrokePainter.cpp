@@ -19,6 +19,14 @@ constexpr int kReach = 1 << 28;
 
 Point Hold(Point p) { return {std::clamp(p.x, -kReach, kReach), std::clamp(p.y, -kReach, kReach)}; }
 
+// A row meets one or two earlier runs at a joint: an insertion beats a sort.
+template <typename Runs, typename Run> void InsertByLeft(Runs& runs, Run run) {
+    runs.push_back(run);
+    for (auto at = runs.end() - 1; at != runs.begin() && (at - 1)->left > at->left; --at) {
+        std::iter_swap(at, at - 1);
+    }
+}
+
 } // namespace
 
 void StrokePainter::Begin(int width, Color color, RasterOp op) {
@@ -26,34 +34,55 @@ void StrokePainter::Begin(int width, Color color, RasterOp op) {
     high_ = low_ + width - 1;
     const std::uint32_t pen = ToPixel(color);
     ink_ = {op == RasterOp::CopyPen, pen, (op == RasterOp::XorPen ? pen : ~pen) & kRgbMask};
-    if (++stroke_ == 0) { // the counter wrapped: old rows would pass for this stroke's
-        std::fill(rows_.begin(), rows_.end(), Row{});
-        stroke_ = 1;
-    }
-    rows_.resize(clip_.Empty() ? 0 : static_cast<std::size_t>(clip_.bottom - clip_.top));
     segments_.clear();
     segmentRows_.clear();
 }
 
-inline void StrokePainter::Paint(int y, int left, int right) {
-    const Ink ink = ink_;
-    ink.Apply(canvas_.Pixels() + canvas_.Index(left, y), right - left + 1);
-}
-
-// An axis-parallel segment covers a rectangle; any other is walked.
+// An axis-parallel segment covers a rectangle; any other is walked. Rows that
+// no earlier segment of the stroke reaches are painted whole.
 void StrokePainter::Extend(Point from, Point to) {
     if (high_ < low_ || clip_.Empty()) {
         return;
     }
     from = Hold(from);
     to = Hold(to);
-    if (from.x == to.x || from.y == to.y) {
-        AddRectangle(std::min(from.x, to.x) + low_, std::min(from.y, to.y) + low_, std::max(from.x, to.x) + high_,
-                     std::max(from.y, to.y) + high_);
-    } else {
-        WalkCentreLine(from, to);
-        AddRunRows();
+    Segment segment{};
+    const bool covers =
+        from.x == to.x || from.y == to.y
+            ? Rectangle(std::min(from.x, to.x) + low_, std::min(from.y, to.y) + low_, std::max(from.x, to.x) + high_,
+                        std::max(from.y, to.y) + high_, segment)
+            : Walked(from, to, segment);
+    if (!covers) {
+        return;
     }
+    meeting_.clear();
+    int bandTop = segment.box.bottom; // the rows shared with those segments
+    int bandBottom = segment.box.top;
+    for (auto earlier = segments_.rbegin(); earlier != segments_.rend() && earlier->reach.Meets(segment.box);
+         ++earlier) {
+        if (earlier->box.Meets(segment.box)) {
+            meeting_.push_back(&*earlier);
+            bandTop = std::min(bandTop, std::max(earlier->box.top, segment.box.top));
+            bandBottom = std::max(bandBottom, std::min(earlier->box.bottom, segment.box.bottom));
+        }
+    }
+    if (meeting_.empty()) {
+        PaintRows(segment, segment.box.top, segment.box.bottom);
+    } else {
+        PaintRows(segment, segment.box.top, bandTop - 1);
+        for (int y = bandTop; y <= bandBottom; ++y) {
+            PaintCut(segment, y);
+        }
+        PaintRows(segment, bandBottom + 1, segment.box.bottom);
+    }
+
+    segment.reach = segment.box;
+    if (!segments_.empty()) {
+        const Box& before = segments_.back().reach;
+        segment.reach = {std::min(before.left, segment.box.left), std::min(before.top, segment.box.top),
+                         std::max(before.right, segment.box.right), std::max(before.bottom, segment.box.bottom)};
+    }
+    segments_.push_back(segment);
 }
 
 StrokePainter::Run StrokePainter::Clipped(long long left, long long right) const {
@@ -61,30 +90,17 @@ StrokePainter::Run StrokePainter::Clipped(long long left, long long right) const
             static_cast<int>(std::clamp<long long>(right, clip_.left - 1LL, clip_.right - 1LL))};
 }
 
-// A run starting right of its row's block meets nothing the stroke covers;
-// that test is made inline in the loops over rows, which are the hot path.
-void StrokePainter::AddRectangle(long long left, long long top, long long right, long long bottom) {
+bool StrokePainter::Rectangle(long long left, long long top, long long right, long long bottom,
+                              Segment& segment) const {
     const int first = static_cast<int>(std::max<long long>(top, clip_.top));
     const int last = static_cast<int>(std::min<long long>(bottom, clip_.bottom - 1));
     const Run run = Clipped(left, right);
     if (first > last || run.left > run.right) {
-        return;
+        return false;
     }
-    const Ink ink = ink_;
-    const std::uint32_t stroke = stroke_;
-    const int count = run.right - run.left + 1;
-    const std::ptrdiff_t stride = canvas_.Width();
-    Row* row = rows_.data() + (first - clip_.top);
-    std::uint32_t* pixels = canvas_.Pixels() + canvas_.Index(run.left, first);
-    for (int y = first; y <= last; ++y, ++row, pixels += stride) {
-        if (row->stroke != stroke || run.left > row->right + 1) {
-            *row = {stroke, run.left, run.right};
-            ink.Apply(pixels, count);
-        } else {
-            AddOverlapping(*row, y, run);
-        }
-    }
-    segments_.push_back({first, last, run});
+    segment.box = {run.left, first, run.right, last};
+    segment.run = run;
+    return true;
 }
 
 // The centre line's pixel k along the major axis is offset on the minor axis
@@ -148,9 +164,10 @@ void StrokePainter::WalkCentreLine(Point from, Point to) {
 // Row y is covered by the brush centred in rows y - high .. y - low. Along a
 // segment the centre's x is monotone, so those runs span from the first to
 // the last of them.
-void StrokePainter::AddRunRows() {
+bool StrokePainter::Walked(Point from, Point to, Segment& segment) {
+    WalkCentreLine(from, to);
     if (centre_.empty()) {
-        return;
+        return false;
     }
     const long long count = static_cast<long long>(centre_.size());
     const long long lastRow = centreFirstRow_ + centreStep_ * (count - 1);
@@ -158,75 +175,75 @@ void StrokePainter::AddRunRows() {
     const int last =
         static_cast<int>(std::min<long long>(std::max(centreFirstRow_, lastRow) + high_, clip_.bottom - 1));
     if (first > last) {
-        return;
+        return false;
     }
-    const int rows = static_cast<int>(segmentRows_.size());
+    segment.rows = static_cast<int>(segmentRows_.size());
     segmentRows_.resize(segmentRows_.size() + static_cast<std::size_t>(last - first + 1));
-    Run* out = segmentRows_.data() + rows;
+    Run* out = segmentRows_.data() + segment.rows;
     // Row y is covered by centre_[index .. index + reach], clamped to the runs there are.
     long long index = centreStep_ > 0 ? first - high_ - centreFirstRow_ : centreFirstRow_ - (first - low_);
     const long long reach = high_ - low_;
-    const Ink ink = ink_;
-    const std::uint32_t stroke = stroke_;
-    const std::ptrdiff_t stride = canvas_.Width();
-    Row* row = rows_.data() + (first - clip_.top);
-    std::uint32_t* line = canvas_.Pixels() + canvas_.Index(0, first);
-    for (int y = first; y <= last; ++y, index += centreStep_, ++out, ++row, line += stride) {
+    Box box{kEmptyLeft, first, kEmptyRight, last};
+    for (int y = first; y <= last; ++y, index += centreStep_, ++out) {
         const Run& start = centre_[static_cast<std::size_t>(std::max(index, 0LL))];
         const Run& end = centre_[static_cast<std::size_t>(std::min(index + reach, count - 1))];
-        const Run run = Clipped(std::min(start.left, end.left) + low_, std::max(start.right, end.right) + high_);
-        *out = run;
-        if (run.left > run.right) {
-            continue;
-        }
-        if (row->stroke != stroke || run.left > row->right + 1) {
-            *row = {stroke, run.left, run.right};
-            ink.Apply(line + run.left, run.right - run.left + 1);
-        } else {
-            AddOverlapping(*row, y, run);
+        *out = Clipped(std::min(start.left, end.left) + low_, std::max(start.right, end.right) + high_);
+        if (out->left <= out->right) {
+            box.left = std::min(box.left, out->left);
+            box.right = std::max(box.right, out->right);
         }
     }
-    segments_.push_back({first, last, {}, rows});
+    segment.box = box;
+    return box.left <= box.right;
 }
 
-// A run starting within the row's block can only meet that block, since
-// whatever else the row has lies further left. A run reaching left of it is
-// cut against the runs of all the earlier segments that cross the row.
-void StrokePainter::AddOverlapping(Row& row, int y, Run run) {
-    if (run.left >= row.left) {
-        if (run.right > row.right) {
-            Paint(y, row.right + 1, run.right);
-            row.right = run.right;
-        }
+inline StrokePainter::Run StrokePainter::RunOf(const Segment& segment, int y) const {
+    return segment.rows < 0 ? segment.run : segmentRows_[static_cast<std::size_t>(segment.rows + y - segment.box.top)];
+}
+
+void StrokePainter::PaintRows(const Segment& segment, int first, int last) {
+    if (first > last) {
         return;
     }
+    const Ink ink = ink_;
+    const std::ptrdiff_t stride = canvas_.Width();
+    std::uint32_t* line = canvas_.Pixels() + canvas_.Index(0, first);
+    if (segment.rows < 0) {
+        ink.ApplyColumn(line + segment.run.left, segment.run.right - segment.run.left + 1, last - first + 1, stride);
+        return;
+    }
+    const Run* run = segmentRows_.data() + segment.rows + (first - segment.box.top);
+    for (int y = first; y <= last; ++y, ++run, line += stride) {
+        if (run->left <= run->right) {
+            ink.Apply(line + run->left, run->right - run->left + 1);
+        }
+    }
+}
+
+// The segment's run in row y, less what the earlier segments it meets have
+// already changed there.
+void StrokePainter::PaintCut(const Segment& segment, int y) {
+    const Run run = RunOf(segment, y);
     crossing_.clear();
-    for (const Segment& segment : segments_) {
-        if (segment.top <= y && y <= segment.bottom) {
-            const Run taken =
-                segment.rows < 0 ? segment.run : segmentRows_[static_cast<std::size_t>(segment.rows + y - segment.top)];
-            if (taken.left <= taken.right) {
-                crossing_.push_back(taken);
+    for (const Segment* earlier : meeting_) {
+        if (earlier->box.top <= y && y <= earlier->box.bottom) {
+            const Run taken = RunOf(*earlier, y);
+            if (taken.left <= taken.right && taken.left <= run.right && run.left <= taken.right) {
+                InsertByLeft(crossing_, taken);
             }
         }
     }
-    std::sort(crossing_.begin(), crossing_.end(), [](const Run& a, const Run& b) { return a.left < b.left; });
+    const Ink ink = ink_;
+    std::uint32_t* const line = canvas_.Pixels() + canvas_.Index(0, y);
     int from = run.left;
     for (const Run& taken : crossing_) {
-        if (taken.left > run.right) {
-            break;
-        }
         if (taken.left > from) {
-            Paint(y, from, taken.left - 1);
+            ink.Apply(line + from, taken.left - from);
         }
         from = std::max(from, taken.right + 1);
     }
     if (from <= run.right) {
-        Paint(y, from, run.right);
-    }
-    if (run.right + 1 >= row.left) { // the run and the block are now one covered block
-        row.left = run.left;
-        row.right = std::max(row.right, run.right);
+        ink.Apply(line + from, run.right - from + 1);
     }
 }
 

@@ -5,16 +5,19 @@
 // included, clipped.
 //
 // A square swept along a straight line covers one contiguous run in every
-// row, so a segment meets each row once. A row remembers its rightmost block
-// of covered pixels; a run that starts within or right of it, as in the
-// display's left-to-right strokes, can meet nothing else. A run reaching
-// further left is cut against the earlier segments that cross its row.
+// row, so a segment meets each row once. A new segment can only meet the
+// earlier segments whose boxes it meets; in the display's left-to-right
+// strokes that is the one or two before it, near the joint. Rows that no such
+// segment reaches are painted straight through, and only the rows they share
+// are cut against the earlier runs.
 #pragma once
 
 #include "platform/raster/RasterCanvas.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace qv {
@@ -43,43 +46,66 @@ private:
                 *pixels = (*pixels ^ flip) | 0xFF000000U;
             }
         }
+        // The same run in each of rows rows. A 2-pixel pen's upright lines are
+        // most of a trace, so their pairs of pixels flip as one 64-bit word.
+        void ApplyColumn(std::uint32_t* pixels, int count, int rows, std::ptrdiff_t stride) const {
+            if (copy || count != 2) {
+                for (; rows > 0; --rows, pixels += stride) {
+                    Apply(pixels, count);
+                }
+                return;
+            }
+            const std::uint64_t flips = flip | (std::uint64_t{flip} << 32);
+            for (; rows > 0; --rows, pixels += stride) {
+                std::uint64_t pair;
+                std::memcpy(&pair, pixels, sizeof pair);
+                pair = (pair ^ flips) | 0xFF000000FF000000U;
+                std::memcpy(pixels, &pair, sizeof pair);
+            }
+        }
     };
-    struct Run { // a run of pixels in one row
+    struct Run { // a run of pixels in one row, empty when left > right
         int left;
         int right;
     };
-    struct Row {
-        std::uint32_t stroke; // the stroke that last touched the row
-        int left;             // its rightmost block of covered pixels
-        int right;
-    };
-    struct Segment { // the rows an earlier segment of the stroke covers
+    struct Box { // inclusive bounds, empty when left > right
+        int left;
         int top;
+        int right;
         int bottom;
-        Run run;       // in every row, for an axis-parallel segment
-        int rows = -1; // or, when not negative, segmentRows_[rows + y - top] in row y
+        bool Meets(const Box& other) const {
+            return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
+        }
+    };
+    // The run a segment covers in each of its rows: the same run in all of
+    // them for an axis-parallel segment, else segmentRows_[rows + y - box.top].
+    struct Segment {
+        Box box;
+        Box reach; // the box of this segment and all before it in the stroke
+        Run run;
+        int rows = -1;
     };
 
-    Run Clipped(long long left, long long right) const; // empty when left > right
-    void AddRectangle(long long left, long long top, long long right, long long bottom);
+    Run Clipped(long long left, long long right) const;
+    bool Rectangle(long long left, long long top, long long right, long long bottom, Segment& segment) const;
+    bool Walked(Point from, Point to, Segment& segment);
     void WalkCentreLine(Point from, Point to);
-    void AddRunRows();
-    void AddOverlapping(Row& row, int y, Run run);
-    void Paint(int y, int left, int right);
+    Run RunOf(const Segment& segment, int y) const;
+    void PaintRows(const Segment& segment, int first, int last);
+    void PaintCut(const Segment& segment, int y);
 
     RasterCanvas& canvas_;
     const Rect clip_;
     long long low_ = 0;  // the brush's first offset from the centre
     long long high_ = 0; // and its last
     Ink ink_;
-    std::uint32_t stroke_ = 0;
-    std::vector<Row> rows_; // one per row of the clip rectangle
     std::vector<Segment> segments_;
     std::vector<Run> segmentRows_;
     std::vector<Run> centre_;      // the centre line's runs, one per row
     long long centreFirstRow_ = 0; // centre_[j] lies in row centreFirstRow_ + centreStep_ * j
     int centreStep_ = 1;
-    std::vector<Run> crossing_; // the earlier runs in one row, sorted
+    std::vector<const Segment*> meeting_; // the earlier segments a new one may overlap
+    std::vector<Run> crossing_;           // their runs in one row, sorted
 };
 
 } // namespace qv

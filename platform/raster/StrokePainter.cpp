@@ -70,8 +70,12 @@ void StrokePainter::Extend(Point from, Point to) {
         PaintRows(segment, segment.box.top, segment.box.bottom);
     } else {
         PaintRows(segment, segment.box.top, bandTop - 1);
-        for (int y = bandTop; y <= bandBottom; ++y) {
-            PaintCut(segment, y);
+        if (meeting_.size() == 1) {
+            PaintLess(segment, *meeting_.front(), bandTop, bandBottom);
+        } else {
+            for (int y = bandTop; y <= bandBottom; ++y) {
+                PaintCut(segment, y);
+            }
         }
         PaintRows(segment, bandBottom + 1, segment.box.bottom);
     }
@@ -107,7 +111,7 @@ bool StrokePainter::Rectangle(long long left, long long top, long long right, lo
 // by k * minor / steps rounded half up, here kept as a quotient and a
 // remainder. Only the steps whose brush reaches the clip rectangle's extent on
 // the major axis are walked, so a far-off end point costs nothing.
-void StrokePainter::WalkCentreLine(Point from, Point to) {
+bool StrokePainter::Walked(Point from, Point to, Segment& segment) {
     const long long dx = static_cast<long long>(to.x) - from.x;
     const long long dy = static_cast<long long>(to.y) - from.y;
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -120,81 +124,91 @@ void StrokePainter::WalkCentreLine(Point from, Point to) {
 
     const long long clipMin = xMajor ? clip_.left : clip_.top;
     const long long clipMax = (xMajor ? clip_.right : clip_.bottom) - 1;
-    long long first = majorSign > 0 ? clipMin - high_ - major0 : major0 - (clipMax - low_);
-    long long last = majorSign > 0 ? clipMax - low_ - major0 : major0 - (clipMin - high_);
-    first = std::max(first, 0LL);
-    last = std::min(last, steps);
-
-    centre_.clear();
+    const long long first = std::max(majorSign > 0 ? clipMin - high_ - major0 : major0 - (clipMax - low_), 0LL);
+    const long long last = std::min(majorSign > 0 ? clipMax - low_ - major0 : major0 - (clipMin - high_), steps);
     if (first > last) {
-        return;
+        return false;
     }
+    // Divisions are slow, and only an end point beyond the clip needs one.
     const long long denominator = 2 * steps;
-    long long offset = 0;
-    long long remainder = steps;
-    if (first > 0) {
-        const long long numerator = 2 * first * minorRun + steps;
-        offset = numerator / denominator;
-        remainder = numerator % denominator;
+    const long long numerator = 2 * first * minorRun + steps;
+    long long offset = first == 0 ? 0 : numerator / denominator;
+    long long remainder = first == 0 ? steps : numerator % denominator;
+
+    // The centre line's pixels in each row it crosses, in the order walked.
+    const long long lastOffset = last == steps ? minorRun : (2 * last * minorRun + steps) / denominator;
+    const std::size_t rowCount = static_cast<std::size_t>(xMajor ? lastOffset - offset + 1 : last - first + 1);
+    if (centre_.size() < rowCount) {
+        centre_.resize(rowCount);
     }
-    // One run per step on the minor axis, or per step on the major axis; the
-    // runs start empty so each step only widens one.
-    const long long firstOffset = offset;
-    centreFirstRow_ = xMajor ? minor0 + minorSign * offset : major0 + majorSign * first;
-    centreStep_ = xMajor ? minorSign : majorSign;
-    centre_.assign(static_cast<std::size_t>(last - first + 1), Run{kEmptyLeft, kEmptyRight});
-    std::size_t used = 0;
-    for (long long k = first; k <= last; ++k) {
-        const long long major = major0 + majorSign * k;
-        const long long minor = minor0 + minorSign * offset;
-        const int x = static_cast<int>(xMajor ? major : minor);
-        const std::size_t index = static_cast<std::size_t>(xMajor ? offset - firstOffset : k - first);
-        Run& run = centre_[index];
-        run.left = std::min(run.left, x);
-        run.right = std::max(run.right, x);
-        used = index + 1;
-        remainder += 2 * minorRun;
-        const bool carry = remainder >= denominator;
-        offset += carry;
-        remainder -= carry ? denominator : 0;
+    Run* const centre = centre_.data();
+    const int yStep = (xMajor ? minorSign : majorSign);
+    const long long yFirst = xMajor ? minor0 + minorSign * offset : major0 + majorSign * first;
+    long long x = xMajor ? major0 + majorSign * first : minor0 + minorSign * offset;
+    std::size_t row = 0;
+    if (xMajor) {
+        int start = static_cast<int>(x);
+        for (long long k = first; k < last; ++k) {
+            remainder += 2 * minorRun;
+            if (remainder >= denominator) {
+                remainder -= denominator;
+                centre[row++] = {std::min(start, static_cast<int>(x)), std::max(start, static_cast<int>(x))};
+                start = static_cast<int>(x + majorSign);
+            }
+            x += majorSign;
+        }
+        centre[row] = {std::min(start, static_cast<int>(x)), std::max(start, static_cast<int>(x))};
+    } else {
+        for (long long k = first; k < last; ++k) {
+            centre[row++] = {static_cast<int>(x), static_cast<int>(x)};
+            remainder += 2 * minorRun;
+            const bool carry = remainder >= denominator;
+            remainder -= carry ? denominator : 0;
+            x += carry ? minorSign : 0;
+        }
+        centre[row] = {static_cast<int>(x), static_cast<int>(x)};
     }
-    centre_.resize(used);
+    return BrushRows(yFirst, yStep, static_cast<long long>(row), segment);
 }
 
 // Row y is covered by the brush centred in rows y - high .. y - low. Along a
 // segment the centre's x is monotone, so those runs span from the first to
 // the last of them.
-bool StrokePainter::Walked(Point from, Point to, Segment& segment) {
-    WalkCentreLine(from, to);
-    if (centre_.empty()) {
-        return false;
-    }
-    const long long count = static_cast<long long>(centre_.size());
-    const long long lastRow = centreFirstRow_ + centreStep_ * (count - 1);
-    const int first = static_cast<int>(std::max<long long>(std::min(centreFirstRow_, lastRow) + low_, clip_.top));
-    const int last =
-        static_cast<int>(std::min<long long>(std::max(centreFirstRow_, lastRow) + high_, clip_.bottom - 1));
-    if (first > last) {
+bool StrokePainter::BrushRows(long long yFirst, int yStep, long long lastIndex, Segment& segment) {
+    const long long yLast = yFirst + yStep * lastIndex;
+    const int top = static_cast<int>(std::max<long long>(std::min(yFirst, yLast) + low_, clip_.top));
+    const int bottom = static_cast<int>(std::min<long long>(std::max(yFirst, yLast) + high_, clip_.bottom - 1));
+    if (top > bottom) {
         return false;
     }
     segment.rows = static_cast<int>(segmentRows_.size());
-    segmentRows_.resize(segmentRows_.size() + static_cast<std::size_t>(last - first + 1));
+    segmentRows_.resize(segmentRows_.size() + static_cast<std::size_t>(bottom - top + 1));
     Run* out = segmentRows_.data() + segment.rows;
-    // Row y is covered by centre_[index .. index + reach], clamped to the runs there are.
-    long long index = centreStep_ > 0 ? first - high_ - centreFirstRow_ : centreFirstRow_ - (first - low_);
-    const long long reach = high_ - low_;
-    Box box{kEmptyLeft, first, kEmptyRight, last};
-    for (int y = first; y <= last; ++y, index += centreStep_, ++out) {
-        const Run& start = centre_[static_cast<std::size_t>(std::max(index, 0LL))];
-        const Run& end = centre_[static_cast<std::size_t>(std::min(index + reach, count - 1))];
-        *out = Clipped(std::min(start.left, end.left) + low_, std::max(start.right, end.right) + high_);
-        if (out->left <= out->right) {
-            box.left = std::min(box.left, out->left);
-            box.right = std::max(box.right, out->right);
-        }
+    const Run* const centre = centre_.data();
+    const int low = static_cast<int>(low_);
+    const int high = static_cast<int>(high_);
+    // Row y is covered by centre[index .. index + reach], clamped to the runs there are.
+    long long index = yStep > 0 ? top - high - yFirst : yFirst - (top - low);
+    const long long reach = high - low;
+    const Run& firstRun = centre[0];
+    const Run& lastRun = centre[lastIndex];
+    const Run box = Clipped(std::min(firstRun.left, lastRun.left) + low_, std::max(firstRun.right, lastRun.right) + high_);
+    segment.box = {box.left, top, box.right, bottom};
+    // Within the clip's columns the runs need no clamping, and fit an int.
+    const bool inside = box.left == std::min(firstRun.left, lastRun.left) + low_ &&
+                        box.right == std::max(firstRun.right, lastRun.right) + high_;
+    for (int y = top; y <= bottom; ++y, index += yStep, ++out) {
+        const Run start = centre[std::max(index, 0LL)];
+        const Run end = centre[std::min(index + reach, lastIndex)];
+        *out = inside ? Run{std::min(start.left, end.left) + low, std::max(start.right, end.right) + high}
+                      : Clipped(std::min(start.left, end.left) + low_, std::max(start.right, end.right) + high_);
     }
-    segment.box = box;
     return box.left <= box.right;
+}
+
+// The run in row y, followed by those of the rows below for a walked segment.
+inline const StrokePainter::Run* StrokePainter::RunsFrom(const Segment& segment, int y) const {
+    return segment.rows < 0 ? &segment.run : segmentRows_.data() + (segment.rows + y - segment.box.top);
 }
 
 inline StrokePainter::Run StrokePainter::RunOf(const Segment& segment, int y) const {
@@ -216,6 +230,29 @@ void StrokePainter::PaintRows(const Segment& segment, int first, int last) {
     for (int y = first; y <= last; ++y, ++run, line += stride) {
         if (run->left <= run->right) {
             ink.Apply(line + run->left, run->right - run->left + 1);
+        }
+    }
+}
+
+// The segment's runs in rows first .. last, which the one earlier segment it
+// meets also covers, less that segment's runs. A run clipped away entirely
+// sits at the clip's left or right edge, so it takes nothing away.
+void StrokePainter::PaintLess(const Segment& segment, const Segment& earlier, int first, int last) {
+    const Ink ink = ink_;
+    const std::ptrdiff_t stride = canvas_.Width();
+    std::uint32_t* line = canvas_.Pixels() + canvas_.Index(0, first);
+    const Run* run = RunsFrom(segment, first);
+    const Run* taken = RunsFrom(earlier, first);
+    const int runStep = segment.rows < 0 ? 0 : 1;
+    const int takenStep = earlier.rows < 0 ? 0 : 1;
+    for (int y = first; y <= last; ++y, run += runStep, taken += takenStep, line += stride) {
+        const int before = std::min(run->right, taken->left - 1) - run->left + 1;
+        if (before > 0) {
+            ink.Apply(line + run->left, before);
+        }
+        const int after = std::max(run->left, taken->right + 1);
+        if (after <= run->right) {
+            ink.Apply(line + after, run->right - after + 1);
         }
     }
 }

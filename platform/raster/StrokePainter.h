@@ -89,9 +89,11 @@ private:
     Run Clipped(long long left, long long right) const;
     bool Rectangle(long long left, long long top, long long right, long long bottom, Segment& segment) const;
     bool Walked(Point from, Point to, Segment& segment);
-    void WalkCentreLine(Point from, Point to);
+    bool BrushRows(long long yFirst, int yStep, long long lastIndex, Segment& segment);
     Run RunOf(const Segment& segment, int y) const;
+    const Run* RunsFrom(const Segment& segment, int y) const;
     void PaintRows(const Segment& segment, int first, int last);
+    void PaintLess(const Segment& segment, const Segment& earlier, int first, int last);
     void PaintCut(const Segment& segment, int y);
 
     RasterCanvas& canvas_;
@@ -101,9 +103,7 @@ private:
     Ink ink_;
     std::vector<Segment> segments_;
     std::vector<Run> segmentRows_;
-    std::vector<Run> centre_;      // the centre line's runs, one per row
-    long long centreFirstRow_ = 0; // centre_[j] lies in row centreFirstRow_ + centreStep_ * j
-    int centreStep_ = 1;
+    std::vector<Run> centre_; // the centre line's pixels in each row, as walked; only ever grows
     std::vector<const Segment*> meeting_; // the earlier segments a new one may overlap
     std::vector<Run> crossing_;           // their runs in one row, sorted
 };

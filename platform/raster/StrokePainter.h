@@ -37,17 +37,22 @@ private:
         bool copy = true;
         std::uint32_t pen = 0;
         std::uint32_t flip = 0;
+        // Runs are mostly a few pixels long, so pairs of pixels flip as one
+        // 64-bit word rather than through a vector loop's set-up.
         void Apply(std::uint32_t* pixels, int count) const {
             if (copy) {
                 std::fill_n(pixels, count, pen);
                 return;
             }
-            for (std::uint32_t* const end = pixels + count; pixels != end; ++pixels) {
+            for (; count >= 2; count -= 2, pixels += 2) {
+                FlipPair(pixels);
+            }
+            if (count == 1) {
                 *pixels = (*pixels ^ flip) | 0xFF000000U;
             }
         }
         // The same run in each of rows rows. A 2-pixel pen's upright lines are
-        // most of a trace, so their pairs of pixels flip as one 64-bit word.
+        // most of a trace.
         void ApplyColumn(std::uint32_t* pixels, int count, int rows, std::ptrdiff_t stride) const {
             if (copy || count != 2) {
                 for (; rows > 0; --rows, pixels += stride) {
@@ -55,13 +60,15 @@ private:
                 }
                 return;
             }
-            const std::uint64_t flips = flip | (std::uint64_t{flip} << 32);
             for (; rows > 0; --rows, pixels += stride) {
-                std::uint64_t pair;
-                std::memcpy(&pair, pixels, sizeof pair);
-                pair = (pair ^ flips) | 0xFF000000FF000000U;
-                std::memcpy(pixels, &pair, sizeof pair);
+                FlipPair(pixels);
             }
+        }
+        void FlipPair(std::uint32_t* pixels) const {
+            std::uint64_t pair;
+            std::memcpy(&pair, pixels, sizeof pair);
+            pair = (pair ^ (flip | (std::uint64_t{flip} << 32))) | 0xFF000000FF000000U;
+            std::memcpy(pixels, &pair, sizeof pair);
         }
     };
     struct Run { // a run of pixels in one row, empty when left > right

@@ -56,18 +56,20 @@ void StrokePainter::Extend(Point from, Point to) {
         return;
     }
     meeting_.clear();
-    int bandTop = segment.box.bottom; // the rows shared with those segments
-    int bandBottom = segment.box.top;
+    int bandTop = segment.box.bottom + 1; // the rows shared with those segments
+    int bandBottom = segment.box.bottom;
     for (auto earlier = segments_.rbegin(); earlier != segments_.rend() && earlier->reach.Meets(segment.box);
          ++earlier) {
         if (earlier->box.Meets(segment.box)) {
+            const int top = std::max(earlier->box.top, segment.box.top);
+            const int bottom = std::min(earlier->box.bottom, segment.box.bottom);
+            bandTop = meeting_.empty() ? top : std::min(bandTop, top);
+            bandBottom = meeting_.empty() ? bottom : std::max(bandBottom, bottom);
             meeting_.push_back(&*earlier);
-            bandTop = std::min(bandTop, std::max(earlier->box.top, segment.box.top));
-            bandBottom = std::max(bandBottom, std::min(earlier->box.bottom, segment.box.bottom));
         }
     }
-    if (meeting_.empty()) {
-        PaintRows(segment, segment.box.top, segment.box.bottom);
+    if (segment.rows >= 0) {
+        PaintWalked(segment, bandTop, bandBottom);
     } else {
         PaintRows(segment, segment.box.top, bandTop - 1);
         if (meeting_.size() == 1) {
@@ -168,19 +170,27 @@ bool StrokePainter::Walked(Point from, Point to, Segment& segment) {
         }
         centre[row] = {static_cast<int>(x), static_cast<int>(x)};
     }
-    return BrushRows(yFirst, yStep, static_cast<long long>(row), segment);
+    const long long lastIndex = static_cast<long long>(row);
+    const long long yLast = yFirst + yStep * lastIndex;
+    const int top = static_cast<int>(std::max<long long>(std::min(yFirst, yLast) + low_, clip_.top));
+    const int bottom = static_cast<int>(std::min<long long>(std::max(yFirst, yLast) + high_, clip_.bottom - 1));
+    // The centre's x is monotone, so the two ends bound the segment.
+    const long long left = std::min(centre[0].left, centre[lastIndex].left) + low_;
+    const long long right = std::max(centre[0].right, centre[lastIndex].right) + high_;
+    const Run columns = Clipped(left, right);
+    segment.box = {columns.left, top, columns.right, bottom};
+    segment.rows = 0;
+    walk_ = {yFirst, yStep, lastIndex, columns.left == left && columns.right == right};
+    return top <= bottom && columns.left <= columns.right;
 }
 
 // Row y is covered by the brush centred in rows y - high .. y - low. Along a
 // segment the centre's x is monotone, so those runs span from the first to
-// the last of them.
-bool StrokePainter::BrushRows(long long yFirst, int yStep, long long lastIndex, Segment& segment) {
-    const long long yLast = yFirst + yStep * lastIndex;
-    const int top = static_cast<int>(std::max<long long>(std::min(yFirst, yLast) + low_, clip_.top));
-    const int bottom = static_cast<int>(std::min<long long>(std::max(yFirst, yLast) + high_, clip_.bottom - 1));
-    if (top > bottom) {
-        return false;
-    }
+// the last of them. Each run is painted as it is made, less what the earlier
+// segments the segment meets have changed in rows first .. last.
+void StrokePainter::PaintWalked(Segment& segment, int first, int last) {
+    const int top = segment.box.top;
+    const int bottom = segment.box.bottom;
     segment.rows = static_cast<int>(segmentRows_.size());
     segmentRows_.resize(segmentRows_.size() + static_cast<std::size_t>(bottom - top + 1));
     Run* out = segmentRows_.data() + segment.rows;
@@ -188,22 +198,31 @@ bool StrokePainter::BrushRows(long long yFirst, int yStep, long long lastIndex, 
     const int low = static_cast<int>(low_);
     const int high = static_cast<int>(high_);
     // Row y is covered by centre[index .. index + reach], clamped to the runs there are.
-    long long index = yStep > 0 ? top - high - yFirst : yFirst - (top - low);
+    const WalkedRows walk = walk_;
+    long long index = walk.yStep > 0 ? top - high - walk.yFirst : walk.yFirst - (top - low);
     const long long reach = high - low;
-    const Run& firstRun = centre[0];
-    const Run& lastRun = centre[lastIndex];
-    const Run box = Clipped(std::min(firstRun.left, lastRun.left) + low_, std::max(firstRun.right, lastRun.right) + high_);
-    segment.box = {box.left, top, box.right, bottom};
-    // Within the clip's columns the runs need no clamping, and fit an int.
-    const bool inside = box.left == std::min(firstRun.left, lastRun.left) + low_ &&
-                        box.right == std::max(firstRun.right, lastRun.right) + high_;
-    for (int y = top; y <= bottom; ++y, index += yStep, ++out) {
+    const Segment* const only = meeting_.size() == 1 ? meeting_.front() : nullptr;
+    const Ink ink = ink_;
+    const std::ptrdiff_t stride = canvas_.Width();
+    std::uint32_t* line = canvas_.Pixels() + canvas_.Index(0, top);
+    for (int y = top; y <= bottom; ++y, index += walk.yStep, ++out, line += stride) {
         const Run start = centre[std::max(index, 0LL)];
-        const Run end = centre[std::min(index + reach, lastIndex)];
-        *out = inside ? Run{std::min(start.left, end.left) + low, std::max(start.right, end.right) + high}
-                      : Clipped(std::min(start.left, end.left) + low_, std::max(start.right, end.right) + high_);
+        const Run end = centre[std::min(index + reach, walk.lastIndex)];
+        // Within the clip's columns the runs need no clamping, and fit an int.
+        const Run run = walk.inside
+                            ? Run{std::min(start.left, end.left) + low, std::max(start.right, end.right) + high}
+                            : Clipped(std::min(start.left, end.left) + low_, std::max(start.right, end.right) + high_);
+        *out = run;
+        if (y < first || y > last) {
+            if (run.left <= run.right) {
+                ink.Apply(line + run.left, run.right - run.left + 1);
+            }
+        } else if (only != nullptr) {
+            PaintLess(line, run, RunOf(*only, y));
+        } else {
+            PaintCut(segment, y);
+        }
     }
-    return box.left <= box.right;
 }
 
 // The run in row y, followed by those of the rows below for a walked segment.
@@ -238,7 +257,6 @@ void StrokePainter::PaintRows(const Segment& segment, int first, int last) {
 // meets also covers, less that segment's runs. A run clipped away entirely
 // sits at the clip's left or right edge, so it takes nothing away.
 void StrokePainter::PaintLess(const Segment& segment, const Segment& earlier, int first, int last) {
-    const Ink ink = ink_;
     const std::ptrdiff_t stride = canvas_.Width();
     std::uint32_t* line = canvas_.Pixels() + canvas_.Index(0, first);
     const Run* run = RunsFrom(segment, first);
@@ -246,14 +264,18 @@ void StrokePainter::PaintLess(const Segment& segment, const Segment& earlier, in
     const int runStep = segment.rows < 0 ? 0 : 1;
     const int takenStep = earlier.rows < 0 ? 0 : 1;
     for (int y = first; y <= last; ++y, run += runStep, taken += takenStep, line += stride) {
-        const int before = std::min(run->right, taken->left - 1) - run->left + 1;
-        if (before > 0) {
-            ink.Apply(line + run->left, before);
-        }
-        const int after = std::max(run->left, taken->right + 1);
-        if (after <= run->right) {
-            ink.Apply(line + after, run->right - after + 1);
-        }
+        PaintLess(line, *run, *taken);
+    }
+}
+
+inline void StrokePainter::PaintLess(std::uint32_t* line, Run run, Run taken) const {
+    const int before = std::min(run.right, taken.left - 1) - run.left + 1;
+    if (before > 0) {
+        ink_.Apply(line + run.left, before);
+    }
+    const int after = std::max(run.left, taken.right + 1);
+    if (after <= run.right) {
+        ink_.Apply(line + after, run.right - after + 1);
     }
 }
 

@@ -96,11 +96,12 @@ private:
     Run Clipped(long long left, long long right) const;
     bool Rectangle(long long left, long long top, long long right, long long bottom, Segment& segment) const;
     bool Walked(Point from, Point to, Segment& segment);
-    bool BrushRows(long long yFirst, int yStep, long long lastIndex, Segment& segment);
     Run RunOf(const Segment& segment, int y) const;
     const Run* RunsFrom(const Segment& segment, int y) const;
     void PaintRows(const Segment& segment, int first, int last);
+    void PaintWalked(Segment& segment, int first, int last);
     void PaintLess(const Segment& segment, const Segment& earlier, int first, int last);
+    void PaintLess(std::uint32_t* line, Run run, Run taken) const;
     void PaintCut(const Segment& segment, int y);
 
     RasterCanvas& canvas_;
@@ -111,6 +112,12 @@ private:
     std::vector<Segment> segments_;
     std::vector<Run> segmentRows_;
     std::vector<Run> centre_; // the centre line's pixels in each row, as walked; only ever grows
+    struct WalkedRows {       // where the last walked segment's centre runs lie
+        long long yFirst;     // centre_[j] is in row yFirst + yStep * j
+        int yStep;
+        long long lastIndex;
+        bool inside; // within the clip's columns
+    } walk_{};
     std::vector<const Segment*> meeting_; // the earlier segments a new one may overlap
     std::vector<Run> crossing_;           // their runs in one row, sorted
 };

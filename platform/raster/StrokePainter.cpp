@@ -33,9 +33,10 @@ void StrokePainter::Begin(int width, Color color, RasterOp op) {
     low_ = -(width / 2);
     high_ = low_ + width - 1;
     const std::uint32_t pen = ToPixel(color);
-    ink_ = {op == RasterOp::CopyPen, pen, (op == RasterOp::XorPen ? pen : ~pen) & kRgbMask};
+    const std::uint32_t flip = (op == RasterOp::XorPen ? pen : ~pen) & kRgbMask;
+    ink_ = {op == RasterOp::CopyPen, pen, flip, flip | (std::uint64_t{flip} << 32)};
     segments_.clear();
-    segmentRows_.clear();
+    rowsUsed_ = 0;
 }
 
 // An axis-parallel segment covers a rectangle; any other is walked. Rows that
@@ -55,32 +56,16 @@ void StrokePainter::Extend(Point from, Point to) {
     if (!covers) {
         return;
     }
-    meeting_.clear();
-    int bandTop = segment.box.bottom + 1; // the rows shared with those segments
-    int bandBottom = segment.box.bottom;
-    for (auto earlier = segments_.rbegin(); earlier != segments_.rend() && earlier->reach.Meets(segment.box);
-         ++earlier) {
-        if (earlier->box.Meets(segment.box)) {
-            const int top = std::max(earlier->box.top, segment.box.top);
-            const int bottom = std::min(earlier->box.bottom, segment.box.bottom);
-            bandTop = meeting_.empty() ? top : std::min(bandTop, top);
-            bandBottom = meeting_.empty() ? bottom : std::max(bandBottom, bottom);
-            meeting_.push_back(&*earlier);
-        }
-    }
-    if (segment.rows >= 0) {
-        PaintWalked(segment, bandTop, bandBottom);
+    const Band band = FindMeeting(segment.box);
+    PaintRows(segment, segment.box.top, band.top - 1);
+    if (meeting_.size() == 1) {
+        PaintLess(segment, *meeting_.front(), band.top, band.bottom);
     } else {
-        PaintRows(segment, segment.box.top, bandTop - 1);
-        if (meeting_.size() == 1) {
-            PaintLess(segment, *meeting_.front(), bandTop, bandBottom);
-        } else {
-            for (int y = bandTop; y <= bandBottom; ++y) {
-                PaintCut(segment, y);
-            }
+        for (int y = band.top; y <= band.bottom; ++y) {
+            PaintCut(segment, y);
         }
-        PaintRows(segment, bandBottom + 1, segment.box.bottom);
     }
+    PaintRows(segment, band.bottom + 1, segment.box.bottom);
 
     segment.reach = segment.box;
     if (!segments_.empty()) {
@@ -89,6 +74,23 @@ void StrokePainter::Extend(Point from, Point to) {
                          std::max(before.right, segment.box.right), std::max(before.bottom, segment.box.bottom)};
     }
     segments_.push_back(segment);
+}
+
+// The earlier segments whose boxes meet the box, into meeting_, and the rows
+// they share with it; none, below the box, if there are none. Scanning back
+// stops at the first segment whose reach misses the box.
+StrokePainter::Band StrokePainter::FindMeeting(const Box& box) {
+    meeting_.clear();
+    Band band{box.bottom + 1, box.bottom};
+    for (auto earlier = segments_.rbegin(); earlier != segments_.rend() && earlier->reach.Meets(box); ++earlier) {
+        if (earlier->box.Meets(box)) {
+            const int top = std::max(earlier->box.top, box.top);
+            const int bottom = std::min(earlier->box.bottom, box.bottom);
+            band = meeting_.empty() ? Band{top, bottom} : Band{std::min(band.top, top), std::max(band.bottom, bottom)};
+            meeting_.push_back(&*earlier);
+        }
+    }
+    return band;
 }
 
 StrokePainter::Run StrokePainter::Clipped(long long left, long long right) const {
@@ -179,49 +181,35 @@ bool StrokePainter::Walked(Point from, Point to, Segment& segment) {
     const long long right = std::max(centre[0].right, centre[lastIndex].right) + high_;
     const Run columns = Clipped(left, right);
     segment.box = {columns.left, top, columns.right, bottom};
-    segment.rows = 0;
-    walk_ = {yFirst, yStep, lastIndex, columns.left == left && columns.right == right};
-    return top <= bottom && columns.left <= columns.right;
+    if (top > bottom || columns.left > columns.right) {
+        return false;
+    }
+    segment.rows = static_cast<int>(rowsUsed_);
+    rowsUsed_ += static_cast<std::size_t>(bottom - top + 1);
+    if (segmentRows_.size() < rowsUsed_) {
+        segmentRows_.resize(2 * rowsUsed_);
+    }
+    BrushRows(segmentRows_.data() + segment.rows, top, bottom, yFirst, yStep, lastIndex);
+    return true;
 }
 
-// Row y is covered by the brush centred in rows y - high .. y - low. Along a
-// segment the centre's x is monotone, so those runs span from the first to
-// the last of them. Each run is painted as it is made, less what the earlier
-// segments the segment meets have changed in rows first .. last.
-void StrokePainter::PaintWalked(Segment& segment, int first, int last) {
-    const int top = segment.box.top;
-    const int bottom = segment.box.bottom;
-    segment.rows = static_cast<int>(segmentRows_.size());
-    segmentRows_.resize(segmentRows_.size() + static_cast<std::size_t>(bottom - top + 1));
-    Run* out = segmentRows_.data() + segment.rows;
+// Row y is covered by the brush centred in rows y - high .. y - low, that is
+// by centre_[index .. index + reach] for an index that follows y, clamped to
+// the runs there are. Along a segment the centre's x is monotone, so those
+// runs span from the first to the last of them.
+void StrokePainter::BrushRows(Run* out, int top, int bottom, long long yFirst, int yStep, long long lastIndex) const {
     const Run* const centre = centre_.data();
-    const int low = static_cast<int>(low_);
-    const int high = static_cast<int>(high_);
-    // Row y is covered by centre[index .. index + reach], clamped to the runs there are.
-    const WalkedRows walk = walk_;
-    long long index = walk.yStep > 0 ? top - high - walk.yFirst : walk.yFirst - (top - low);
+    const long long low = low_;
+    const long long high = high_;
     const long long reach = high - low;
-    const Segment* const only = meeting_.size() == 1 ? meeting_.front() : nullptr;
-    const Ink ink = ink_;
-    const std::ptrdiff_t stride = canvas_.Width();
-    std::uint32_t* line = canvas_.Pixels() + canvas_.Index(0, top);
-    for (int y = top; y <= bottom; ++y, index += walk.yStep, ++out, line += stride) {
+    const Rect clip = clip_;
+    long long index = yStep > 0 ? top - high - yFirst : yFirst - (top - low);
+    for (int y = top; y <= bottom; ++y, index += yStep, ++out) {
         const Run start = centre[std::max(index, 0LL)];
-        const Run end = centre[std::min(index + reach, walk.lastIndex)];
-        // Within the clip's columns the runs need no clamping, and fit an int.
-        const Run run = walk.inside
-                            ? Run{std::min(start.left, end.left) + low, std::max(start.right, end.right) + high}
-                            : Clipped(std::min(start.left, end.left) + low_, std::max(start.right, end.right) + high_);
-        *out = run;
-        if (y < first || y > last) {
-            if (run.left <= run.right) {
-                ink.Apply(line + run.left, run.right - run.left + 1);
-            }
-        } else if (only != nullptr) {
-            PaintLess(line, run, RunOf(*only, y));
-        } else {
-            PaintCut(segment, y);
-        }
+        const Run end = centre[std::min(index + reach, lastIndex)];
+        out->left = static_cast<int>(std::clamp(std::min(start.left, end.left) + low, 0LL + clip.left, 0LL + clip.right));
+        out->right =
+            static_cast<int>(std::clamp(std::max(start.right, end.right) + high, clip.left - 1LL, clip.right - 1LL));
     }
 }
 

@@ -30,13 +30,14 @@ public:
     void Extend(Point from, Point to);
 
 private:
-    // Xor and not-xor both flip the bits of a mask; the alpha byte stays opaque.
-    // Loops copy it first, so that their stores to pixels cannot be taken to
-    // change it.
+    // Xor and not-xor both flip the bits of a mask, which leaves the opaque
+    // alpha byte alone. Loops copy the ink first, so that their stores to
+    // pixels cannot be taken to change it.
     struct Ink {
         bool copy = true;
         std::uint32_t pen = 0;
         std::uint32_t flip = 0;
+        std::uint64_t flips = 0; // flip for two pixels
         // Runs are mostly a few pixels long, so pairs of pixels flip as one
         // 64-bit word rather than through a vector loop's set-up.
         void Apply(std::uint32_t* pixels, int count) const {
@@ -48,7 +49,7 @@ private:
                 FlipPair(pixels);
             }
             if (count == 1) {
-                *pixels = (*pixels ^ flip) | 0xFF000000U;
+                *pixels ^= flip;
             }
         }
         // The same run in each of rows rows. A 2-pixel pen's upright lines are
@@ -67,7 +68,7 @@ private:
         void FlipPair(std::uint32_t* pixels) const {
             std::uint64_t pair;
             std::memcpy(&pair, pixels, sizeof pair);
-            pair = (pair ^ (flip | (std::uint64_t{flip} << 32))) | 0xFF000000FF000000U;
+            pair ^= flips;
             std::memcpy(pixels, &pair, sizeof pair);
         }
     };
@@ -93,13 +94,19 @@ private:
         int rows = -1;
     };
 
+    struct Band { // rows top .. bottom
+        int top;
+        int bottom;
+    };
+
     Run Clipped(long long left, long long right) const;
+    Band FindMeeting(const Box& box);
     bool Rectangle(long long left, long long top, long long right, long long bottom, Segment& segment) const;
     bool Walked(Point from, Point to, Segment& segment);
+    void BrushRows(Run* out, int top, int bottom, long long yFirst, int yStep, long long lastIndex) const;
     Run RunOf(const Segment& segment, int y) const;
     const Run* RunsFrom(const Segment& segment, int y) const;
     void PaintRows(const Segment& segment, int first, int last);
-    void PaintWalked(Segment& segment, int first, int last);
     void PaintLess(const Segment& segment, const Segment& earlier, int first, int last);
     void PaintLess(std::uint32_t* line, Run run, Run taken) const;
     void PaintCut(const Segment& segment, int y);
@@ -110,14 +117,9 @@ private:
     long long high_ = 0; // and its last
     Ink ink_;
     std::vector<Segment> segments_;
-    std::vector<Run> segmentRows_;
+    std::vector<Run> segmentRows_; // the first rowsUsed_ hold this stroke's; only ever grows
+    std::size_t rowsUsed_ = 0;
     std::vector<Run> centre_; // the centre line's pixels in each row, as walked; only ever grows
-    struct WalkedRows {       // where the last walked segment's centre runs lie
-        long long yFirst;     // centre_[j] is in row yFirst + yStep * j
-        int yStep;
-        long long lastIndex;
-        bool inside; // within the clip's columns
-    } walk_{};
     std::vector<const Segment*> meeting_; // the earlier segments a new one may overlap
     std::vector<Run> crossing_;           // their runs in one row, sorted
 };

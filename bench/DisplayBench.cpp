@@ -175,7 +175,7 @@ void RegisterAll() {
         {"BM_PaintScreen", PaintScreenBench},
         {"BM_ToggleF2", ToggleF2},
     };
-    const int sizes[][2] = {{250, 175}, {500, 350}, {1000, 700}, {3840, 2160}};
+    const int sizes[][2] = {{1000, 700}, {3840, 2160}};
     for (const auto& [name, bench] : benches) {
         for (const auto& size : sizes) {
             const std::string label = std::string(name) + "/" + std::to_string(size[0]) + "x" + std::to_string(size[1]);

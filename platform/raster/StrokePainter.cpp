@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
-#include <limits>
 
 namespace qv {
 
 namespace {
 
 constexpr std::uint32_t kRgbMask = 0x00FFFFFFU;
-constexpr int kEmptyLeft = std::numeric_limits<int>::max();
-constexpr int kEmptyRight = std::numeric_limits<int>::min();
 
 // End points are held within 2^28 of the origin so the products of the
 // centre line cannot overflow; no painter comes near that.
@@ -48,11 +45,10 @@ void StrokePainter::Extend(Point from, Point to) {
     from = Hold(from);
     to = Hold(to);
     Segment segment{};
-    const bool covers =
-        from.x == to.x || from.y == to.y
-            ? Rectangle(std::min(from.x, to.x) + low_, std::min(from.y, to.y) + low_, std::max(from.x, to.x) + high_,
-                        std::max(from.y, to.y) + high_, segment)
-            : Walked(from, to, segment);
+    const bool covers = from.x == to.x || from.y == to.y
+                            ? Rectangle(std::min(from.x, to.x) + low_, std::min(from.y, to.y) + low_,
+                                        std::max(from.x, to.x) + high_, std::max(from.y, to.y) + high_, segment)
+                            : Walked(from, to, segment);
     if (!covers) {
         return;
     }
@@ -207,7 +203,8 @@ void StrokePainter::BrushRows(Run* out, int top, int bottom, long long yFirst, i
     for (int y = top; y <= bottom; ++y, index += yStep, ++out) {
         const Run start = centre[std::max(index, 0LL)];
         const Run end = centre[std::min(index + reach, lastIndex)];
-        out->left = static_cast<int>(std::clamp(std::min(start.left, end.left) + low, 0LL + clip.left, 0LL + clip.right));
+        out->left =
+            static_cast<int>(std::clamp(std::min(start.left, end.left) + low, 0LL + clip.left, 0LL + clip.right));
         out->right =
             static_cast<int>(std::clamp(std::max(start.right, end.right) + high, clip.left - 1LL, clip.right - 1LL));
     }

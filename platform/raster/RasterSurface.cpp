@@ -98,11 +98,13 @@ void RasterSurface::TextOutA(int x, int y, const char* text, int length) {
         return;
     }
     const std::array<std::uint32_t, 256> blend = BlendTable(ink);
+    const int count = visible.right - visible.left;
     for (int py = visible.top; py < visible.bottom; ++py) {
-        const std::uint8_t* coverage = run.coverage.data() + static_cast<std::size_t>(py - box.top) * run.width;
+        const std::uint8_t* const coverage =
+            run.coverage.data() + static_cast<std::size_t>(py - box.top) * run.width + (visible.left - box.left);
         std::uint32_t* const out = canvas_.Pixels() + canvas_.Index(visible.left, py);
-        for (int px = visible.left; px < visible.right; ++px) {
-            out[px - visible.left] = blend[coverage[px - box.left]];
+        for (int i = 0; i < count; ++i) {
+            out[i] = blend[coverage[i]];
         }
     }
 }

@@ -215,9 +215,7 @@ inline const StrokePainter::Run* StrokePainter::RunsFrom(const Segment& segment,
     return segment.rows < 0 ? &segment.run : segmentRows_.data() + (segment.rows + y - segment.box.top);
 }
 
-inline StrokePainter::Run StrokePainter::RunOf(const Segment& segment, int y) const {
-    return segment.rows < 0 ? segment.run : segmentRows_[static_cast<std::size_t>(segment.rows + y - segment.box.top)];
-}
+inline StrokePainter::Run StrokePainter::RunOf(const Segment& segment, int y) const { return *RunsFrom(segment, y); }
 
 void StrokePainter::PaintRows(const Segment& segment, int first, int last) {
     if (first > last) {
@@ -242,6 +240,7 @@ void StrokePainter::PaintRows(const Segment& segment, int first, int last) {
 // meets also covers, less that segment's runs. A run clipped away entirely
 // sits at the clip's left or right edge, so it takes nothing away.
 void StrokePainter::PaintLess(const Segment& segment, const Segment& earlier, int first, int last) {
+    const Ink ink = ink_;
     const std::ptrdiff_t stride = canvas_.Width();
     std::uint32_t* line = canvas_.Pixels() + canvas_.Index(0, first);
     const Run* run = RunsFrom(segment, first);
@@ -249,18 +248,14 @@ void StrokePainter::PaintLess(const Segment& segment, const Segment& earlier, in
     const int runStep = segment.rows < 0 ? 0 : 1;
     const int takenStep = earlier.rows < 0 ? 0 : 1;
     for (int y = first; y <= last; ++y, run += runStep, taken += takenStep, line += stride) {
-        PaintLess(line, *run, *taken);
-    }
-}
-
-inline void StrokePainter::PaintLess(std::uint32_t* line, Run run, Run taken) const {
-    const int before = std::min(run.right, taken.left - 1) - run.left + 1;
-    if (before > 0) {
-        ink_.Apply(line + run.left, before);
-    }
-    const int after = std::max(run.left, taken.right + 1);
-    if (after <= run.right) {
-        ink_.Apply(line + after, run.right - after + 1);
+        const int before = std::min(run->right, taken->left - 1) - run->left + 1;
+        if (before > 0) {
+            ink.Apply(line + run->left, before);
+        }
+        const int after = std::max(run->left, taken->right + 1);
+        if (after <= run->right) {
+            ink.Apply(line + after, run->right - after + 1);
+        }
     }
 }
 

@@ -108,7 +108,6 @@ private:
     const Run* RunsFrom(const Segment& segment, int y) const;
     void PaintRows(const Segment& segment, int first, int last);
     void PaintLess(const Segment& segment, const Segment& earlier, int first, int last);
-    void PaintLess(std::uint32_t* line, Run run, Run taken) const;
     void PaintCut(const Segment& segment, int y);
 
     RasterCanvas& canvas_;

@@ -45,11 +45,14 @@ void StrokePainter::Extend(Point from, Point to) {
     from = Hold(from);
     to = Hold(to);
     Segment segment{};
-    const bool covers = from.x == to.x || from.y == to.y
-                            ? Rectangle(std::min(from.x, to.x) + low_, std::min(from.y, to.y) + low_,
-                                        std::max(from.x, to.x) + high_, std::max(from.y, to.y) + high_, segment)
-                            : Walked(from, to, segment);
-    if (!covers) {
+    if (from.x == to.x || from.y == to.y) {
+        if (!Rectangle(std::min(from.x, to.x) + low_, std::min(from.y, to.y) + low_, std::max(from.x, to.x) + high_,
+                       std::max(from.y, to.y) + high_, segment)) {
+            return;
+        }
+    } else if (SteepWithin(from, to)) {
+        Steep(from, to, segment);
+    } else if (!Walked(from, to, segment)) {
         return;
     }
     const Band band = FindMeeting(segment.box);
@@ -187,6 +190,64 @@ bool StrokePainter::Walked(Point from, Point to, Segment& segment) {
     }
     BrushRows(segmentRows_.data() + segment.rows, top, bottom, yFirst, yStep, lastIndex);
     return true;
+}
+
+// Whether the segment is steeper than 45 degrees and its brush stays inside
+// the clip: the quasi-peak curve's usual case, which needs no clamping.
+bool StrokePainter::SteepWithin(Point from, Point to) const {
+    if (std::abs(static_cast<long long>(to.y) - from.y) <= std::abs(static_cast<long long>(to.x) - from.x)) {
+        return false;
+    }
+    return std::min(from.x, to.x) + low_ >= clip_.left && std::max(from.x, to.x) + high_ < clip_.right &&
+           std::min(from.y, to.y) + low_ >= clip_.top && std::max(from.y, to.y) + high_ < clip_.bottom;
+}
+
+// A steep segment has one centre pixel a row. Their x go into column_ top
+// down, padded above and below by the brush's reach with the end values, so
+// that brush row r spans the centres column_[r .. r + reach] unclamped. The
+// walk starts at from even when it is the lower end: rounding depends on the
+// end it starts at.
+void StrokePainter::Steep(Point from, Point to, Segment& segment) {
+    const int reach = static_cast<int>(high_ - low_);
+    const int low = static_cast<int>(low_);
+    const int high = static_cast<int>(high_);
+    const int steps = std::abs(to.y - from.y);
+    const long long twiceRun = 2LL * std::abs(to.x - from.x);
+    const long long denominator = 2LL * steps;
+    const int xStep = to.x < from.x ? -1 : 1;
+    const std::size_t size = static_cast<std::size_t>(steps) + 1 + 2 * static_cast<std::size_t>(reach);
+    if (column_.size() < size) {
+        column_.resize(2 * size);
+    }
+    int* const column = column_.data();
+    const int down = to.y > from.y ? 1 : -1;
+    int* at = column + reach + (down > 0 ? 0 : steps);
+    int x = from.x;
+    long long remainder = steps;
+    for (int k = 0; k <= steps; ++k, at += down) {
+        *at = x;
+        remainder += twiceRun;
+        const bool carry = remainder >= denominator;
+        remainder -= carry ? denominator : 0;
+        x += carry ? xStep : 0;
+    }
+    std::fill_n(column, reach, column[reach]);
+    std::fill_n(column + reach + steps + 1, reach, column[reach + steps]);
+
+    const int top = std::min(from.y, to.y) + low;
+    const int rows = steps + 1 + reach;
+    segment.box = {std::min(from.x, to.x) + low, top, std::max(from.x, to.x) + high, top + rows - 1};
+    segment.rows = static_cast<int>(rowsUsed_);
+    rowsUsed_ += static_cast<std::size_t>(rows);
+    if (segmentRows_.size() < rowsUsed_) {
+        segmentRows_.resize(2 * rowsUsed_);
+    }
+    Run* out = segmentRows_.data() + segment.rows;
+    for (int r = 0; r < rows; ++r, ++out) {
+        const int first = column[r];
+        const int last = column[r + reach];
+        *out = {std::min(first, last) + low, std::max(first, last) + high};
+    }
 }
 
 // Row y is covered by the brush centred in rows y - high .. y - low, that is

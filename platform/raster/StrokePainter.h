@@ -103,6 +103,8 @@ private:
     Band FindMeeting(const Box& box);
     bool Rectangle(long long left, long long top, long long right, long long bottom, Segment& segment) const;
     bool Walked(Point from, Point to, Segment& segment);
+    bool SteepWithin(Point from, Point to) const;
+    void Steep(Point from, Point to, Segment& segment);
     void BrushRows(Run* out, int top, int bottom, long long yFirst, int yStep, long long lastIndex) const;
     Run RunOf(const Segment& segment, int y) const;
     const Run* RunsFrom(const Segment& segment, int y) const;
@@ -119,6 +121,7 @@ private:
     std::vector<Run> segmentRows_; // the first rowsUsed_ hold this stroke's; only ever grows
     std::size_t rowsUsed_ = 0;
     std::vector<Run> centre_;             // the centre line's pixels in each row, as walked; only ever grows
+    std::vector<int> column_;             // a steep centre line's x in each row, top down; only ever grows
     std::vector<const Segment*> meeting_; // the earlier segments a new one may overlap
     std::vector<Run> crossing_;           // their runs in one row, sorted
 };

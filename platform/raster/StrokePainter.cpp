@@ -202,11 +202,12 @@ bool StrokePainter::SteepWithin(Point from, Point to) const {
            std::min(from.y, to.y) + low_ >= clip_.top && std::max(from.y, to.y) + high_ < clip_.bottom;
 }
 
-// A steep segment has one centre pixel a row. Their x go into column_ top
-// down, padded above and below by the brush's reach with the end values, so
-// that brush row r spans the centres column_[r .. r + reach] unclamped. The
-// walk starts at from even when it is the lower end: rounding depends on the
-// end it starts at.
+// A steep segment has one centre pixel a row, and its brush row is the span
+// of the reach + 1 centres in the rows above it. The walk goes from from,
+// even when that is the lower end, as rounding depends on the end it starts
+// at: each step writes the brush row that takes the new centre and the one
+// reach steps back, upward or downward. Walked centres are kept in column_,
+// led by reach copies of the first, so those before the start need no clamps.
 void StrokePainter::Steep(Point from, Point to, Segment& segment) {
     const int reach = static_cast<int>(high_ - low_);
     const int low = static_cast<int>(low_);
@@ -215,38 +216,37 @@ void StrokePainter::Steep(Point from, Point to, Segment& segment) {
     const long long twiceRun = 2LL * std::abs(to.x - from.x);
     const long long denominator = 2LL * steps;
     const int xStep = to.x < from.x ? -1 : 1;
-    const std::size_t size = static_cast<std::size_t>(steps) + 1 + 2 * static_cast<std::size_t>(reach);
+    const int rows = steps + 1 + reach;
+    const std::size_t size = static_cast<std::size_t>(rows);
     if (column_.size() < size) {
         column_.resize(2 * size);
     }
     int* const column = column_.data();
+    std::fill_n(column, reach, from.x);
+
+    const int top = std::min(from.y, to.y) + low;
+    segment.box = {std::min(from.x, to.x) + low, top, std::max(from.x, to.x) + high, top + rows - 1};
+    segment.rows = static_cast<int>(rowsUsed_);
+    rowsUsed_ += size;
+    if (segmentRows_.size() < rowsUsed_) {
+        segmentRows_.resize(2 * rowsUsed_);
+    }
     const int down = to.y > from.y ? 1 : -1;
-    int* at = column + reach + (down > 0 ? 0 : steps);
+    Run* out = segmentRows_.data() + segment.rows + (down > 0 ? 0 : rows - 1);
     int x = from.x;
     long long remainder = steps;
-    for (int k = 0; k <= steps; ++k, at += down) {
-        *at = x;
+    for (int k = 0; k <= steps; ++k, out += down) {
+        column[reach + k] = x;
+        const int back = column[k];
+        *out = {std::min(back, x) + low, std::max(back, x) + high};
         remainder += twiceRun;
         const bool carry = remainder >= denominator;
         remainder -= carry ? denominator : 0;
         x += carry ? xStep : 0;
     }
-    std::fill_n(column, reach, column[reach]);
-    std::fill_n(column + reach + steps + 1, reach, column[reach + steps]);
-
-    const int top = std::min(from.y, to.y) + low;
-    const int rows = steps + 1 + reach;
-    segment.box = {std::min(from.x, to.x) + low, top, std::max(from.x, to.x) + high, top + rows - 1};
-    segment.rows = static_cast<int>(rowsUsed_);
-    rowsUsed_ += static_cast<std::size_t>(rows);
-    if (segmentRows_.size() < rowsUsed_) {
-        segmentRows_.resize(2 * rowsUsed_);
-    }
-    Run* out = segmentRows_.data() + segment.rows;
-    for (int r = 0; r < rows; ++r, ++out) {
-        const int first = column[r];
-        const int last = column[r + reach];
-        *out = {std::min(first, last) + low, std::max(first, last) + high};
+    for (int k = steps + 1; k < rows; ++k, out += down) {
+        const int back = column[k];
+        *out = {std::min(back, to.x) + low, std::max(back, to.x) + high};
     }
 }
 

@@ -121,7 +121,7 @@ private:
     std::vector<Run> segmentRows_; // the first rowsUsed_ hold this stroke's; only ever grows
     std::size_t rowsUsed_ = 0;
     std::vector<Run> centre_;             // the centre line's pixels in each row, as walked; only ever grows
-    std::vector<int> column_;             // a steep centre line's x in each row, top down; only ever grows
+    std::vector<int> column_;             // a steep centre line's x in each row, as walked; only ever grows
     std::vector<const Segment*> meeting_; // the earlier segments a new one may overlap
     std::vector<Run> crossing_;           // their runs in one row, sorted
 };

@@ -50,9 +50,7 @@ void StrokePainter::Extend(Point from, Point to) {
                        std::max(from.y, to.y) + high_, segment)) {
             return;
         }
-    } else if (SteepWithin(from, to)) {
-        Steep(from, to, segment);
-    } else if (!Walked(from, to, segment)) {
+    } else if (!Steep(from, to, segment) && !Walked(from, to, segment)) {
         return;
     }
     const Band band = FindMeeting(segment.box);
@@ -192,28 +190,28 @@ bool StrokePainter::Walked(Point from, Point to, Segment& segment) {
     return true;
 }
 
-// Whether the segment is steeper than 45 degrees and its brush stays inside
-// the clip: the quasi-peak curve's usual case, which needs no clamping.
-bool StrokePainter::SteepWithin(Point from, Point to) const {
-    if (std::abs(static_cast<long long>(to.y) - from.y) <= std::abs(static_cast<long long>(to.x) - from.x)) {
-        return false;
-    }
-    return std::min(from.x, to.x) + low_ >= clip_.left && std::max(from.x, to.x) + high_ < clip_.right &&
-           std::min(from.y, to.y) + low_ >= clip_.top && std::max(from.y, to.y) + high_ < clip_.bottom;
-}
-
+// A segment steeper than 45 degrees whose brush stays inside the clip, the
+// quasi-peak curve's usual case, needs no clamping; false for any other.
 // A steep segment has one centre pixel a row, and its brush row is the span
 // of the reach + 1 centres in the rows above it. The walk goes from from,
 // even when that is the lower end, as rounding depends on the end it starts
 // at: each step writes the brush row that takes the new centre and the one
 // reach steps back, upward or downward. Walked centres are kept in column_,
 // led by reach copies of the first, so those before the start need no clamps.
-void StrokePainter::Steep(Point from, Point to, Segment& segment) {
+bool StrokePainter::Steep(Point from, Point to, Segment& segment) {
+    const int steps = std::abs(to.y - from.y);
+    const int xRun = std::abs(to.x - from.x);
+    const long long left = std::min(from.x, to.x) + low_;
+    const long long right = std::max(from.x, to.x) + high_;
+    const long long top = std::min(from.y, to.y) + low_;
+    const long long bottom = std::max(from.y, to.y) + high_;
+    if (steps <= xRun || left < clip_.left || right >= clip_.right || top < clip_.top || bottom >= clip_.bottom) {
+        return false;
+    }
     const int reach = static_cast<int>(high_ - low_);
     const int low = static_cast<int>(low_);
     const int high = static_cast<int>(high_);
-    const int steps = std::abs(to.y - from.y);
-    const long long twiceRun = 2LL * std::abs(to.x - from.x);
+    const long long twiceRun = 2LL * xRun;
     const long long denominator = 2LL * steps;
     const int xStep = to.x < from.x ? -1 : 1;
     const int rows = steps + 1 + reach;
@@ -224,8 +222,7 @@ void StrokePainter::Steep(Point from, Point to, Segment& segment) {
     int* const column = column_.data();
     std::fill_n(column, reach, from.x);
 
-    const int top = std::min(from.y, to.y) + low;
-    segment.box = {std::min(from.x, to.x) + low, top, std::max(from.x, to.x) + high, top + rows - 1};
+    segment.box = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
     segment.rows = static_cast<int>(rowsUsed_);
     rowsUsed_ += size;
     if (segmentRows_.size() < rowsUsed_) {
@@ -248,6 +245,7 @@ void StrokePainter::Steep(Point from, Point to, Segment& segment) {
         const int back = column[k];
         *out = {std::min(back, to.x) + low, std::max(back, to.x) + high};
     }
+    return true;
 }
 
 // Row y is covered by the brush centred in rows y - high .. y - low, that is

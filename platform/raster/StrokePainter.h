@@ -45,8 +45,14 @@ private:
                 std::fill_n(pixels, count, pen);
                 return;
             }
-            for (; count >= 2; count -= 2, pixels += 2) {
+            if (count > 3) {
+                for (; count >= 2; count -= 2, pixels += 2) {
+                    FlipPair(pixels);
+                }
+            } else if (count >= 2) { // a curve's rows, with no loop to set up
                 FlipPair(pixels);
+                pixels += 2;
+                count -= 2;
             }
             if (count == 1) {
                 *pixels ^= flip;
@@ -103,8 +109,7 @@ private:
     Band FindMeeting(const Box& box);
     bool Rectangle(long long left, long long top, long long right, long long bottom, Segment& segment) const;
     bool Walked(Point from, Point to, Segment& segment);
-    bool SteepWithin(Point from, Point to) const;
-    void Steep(Point from, Point to, Segment& segment);
+    bool Steep(Point from, Point to, Segment& segment);
     void BrushRows(Run* out, int top, int bottom, long long yFirst, int yStep, long long lastIndex) const;
     Run RunOf(const Segment& segment, int y) const;
     const Run* RunsFrom(const Segment& segment, int y) const;

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <string>
 
 namespace qv::bench {
@@ -84,12 +85,17 @@ void ArrowCycleQPainter(benchmark::State& state, int width, int height) {
     Display display(width, height);
     QImage image(reinterpret_cast<uchar*>(display.canvas.Pixels()), width, height, width * 4, QImage::Format_RGB32);
     bool up = true;
+    const std::clock_t start = std::clock();
     for (auto _ : state) {
         QPainterSurface surface(image);
         Cycle(surface, up);
         up = !up;
         benchmark::DoNotOptimize(image.bits());
     }
+    // QPainter hands part of its work to worker threads, which the CPU column,
+    // the benchmark thread's own, leaves out: the process's CPU time counts it.
+    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    state.counters["process_cpu_s"] = benchmark::Counter(seconds, benchmark::Counter::kAvgIterations);
 }
 
 // The pixels one lines-only cycle changes, stroke by stroke: each stroke is

@@ -83,7 +83,8 @@ void ArrowCycleLines(benchmark::State& state, int width, int height) {
 
 void ArrowCycleQPainter(benchmark::State& state, int width, int height) {
     Display display(width, height);
-    QImage image(reinterpret_cast<uchar*>(display.canvas.Pixels()), width, height, width * 4, QImage::Format_RGB32);
+    QImage image(reinterpret_cast<uchar*>(display.canvas.Pixels()), width, height, static_cast<qsizetype>(width) * 4,
+                 QImage::Format_RGB32);
     bool up = true;
     const std::clock_t start = std::clock();
     for (auto _ : state) {

@@ -181,19 +181,14 @@ bool StrokePainter::Walked(Point from, Point to, Segment& segment) {
     if (top > bottom || columns.left > columns.right) {
         return false;
     }
-    segment.rows = static_cast<int>(rowsUsed_);
-    rowsUsed_ += static_cast<std::size_t>(bottom - top + 1);
-    if (segmentRows_.size() < rowsUsed_) {
-        segmentRows_.resize(2 * rowsUsed_);
-    }
-    BrushRows(segmentRows_.data() + segment.rows, top, bottom, yFirst, yStep, lastIndex);
+    BrushRows(TakeRows(segment, bottom - top + 1), top, bottom, yFirst, yStep, lastIndex);
     return true;
 }
 
 // A segment steeper than 45 degrees whose brush stays inside the clip, the
 // quasi-peak curve's usual case, needs no clamping; false for any other.
-// A steep segment has one centre pixel a row, and its brush row is the span
-// of the reach + 1 centres in the rows above it. The walk goes from from,
+// It has one centre pixel a row, and its brush row is the span of the
+// reach + 1 centres in the rows above it. The walk goes from from,
 // even when that is the lower end, as rounding depends on the end it starts
 // at: each step writes the brush row that takes the new centre and the one
 // reach steps back, upward or downward. Walked centres are kept in column_,
@@ -223,13 +218,8 @@ bool StrokePainter::Steep(Point from, Point to, Segment& segment) {
     std::fill_n(column, reach, from.x);
 
     segment.box = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
-    segment.rows = static_cast<int>(rowsUsed_);
-    rowsUsed_ += size;
-    if (segmentRows_.size() < rowsUsed_) {
-        segmentRows_.resize(2 * rowsUsed_);
-    }
     const int down = to.y > from.y ? 1 : -1;
-    Run* out = segmentRows_.data() + segment.rows + (down > 0 ? 0 : rows - 1);
+    Run* out = TakeRows(segment, rows) + (down > 0 ? 0 : rows - 1);
     int x = from.x;
     long long remainder = steps;
     for (int k = 0; k <= steps; ++k, out += down) {
@@ -246,6 +236,16 @@ bool StrokePainter::Steep(Point from, Point to, Segment& segment) {
         *out = {std::min(back, to.x) + low, std::max(back, to.x) + high};
     }
     return true;
+}
+
+// Storage for the segment's runs in rows rows, taken from this stroke's.
+StrokePainter::Run* StrokePainter::TakeRows(Segment& segment, int rows) {
+    segment.rows = static_cast<int>(rowsUsed_);
+    rowsUsed_ += static_cast<std::size_t>(rows);
+    if (segmentRows_.size() < rowsUsed_) {
+        segmentRows_.resize(2 * rowsUsed_);
+    }
+    return segmentRows_.data() + segment.rows;
 }
 
 // Row y is covered by the brush centred in rows y - high .. y - low, that is

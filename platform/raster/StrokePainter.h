@@ -110,6 +110,7 @@ private:
     bool Rectangle(long long left, long long top, long long right, long long bottom, Segment& segment) const;
     bool Walked(Point from, Point to, Segment& segment);
     bool Steep(Point from, Point to, Segment& segment);
+    Run* TakeRows(Segment& segment, int rows);
     void BrushRows(Run* out, int top, int bottom, long long yFirst, int yStep, long long lastIndex) const;
     Run RunOf(const Segment& segment, int y) const;
     const Run* RunsFrom(const Segment& segment, int y) const;

@@ -106,7 +106,9 @@ public:
     void SetUp() override { canvas.Resize(kWidth, kHeight); }
 
     void Load(const std::vector<std::uint32_t>& pixels) { std::copy(pixels.begin(), pixels.end(), canvas.Pixels()); }
-    std::vector<std::uint32_t> Pixels() const { return {canvas.Pixels(), canvas.Pixels() + kWidth * kHeight}; }
+    std::vector<std::uint32_t> Pixels() const {
+        return {canvas.Pixels(), canvas.Pixels() + static_cast<std::ptrdiff_t>(kWidth) * kHeight};
+    }
 
     // One stroke on a fresh surface, ended by the surface's destruction.
     void Draw(const Stroke& stroke) {
@@ -162,6 +164,13 @@ TEST_F(RasterStrokeTest, ShapesThatTestTheUnionMatchTheReference) {
         {"a trace drawn right to left", {{60, 30}, {50, 10}, {40, 35}, {30, 12}, {20, 12}, {10, 40}}},
         {"a steep rise into a shallow fall", {{10, 45}, {15, 5}, {40, 9}, {41, 20}, {43, 24}, {45, 27}}},
         {"short decaying steps", {{10, 5}, {11, 14}, {13, 20}, {15, 24}, {17, 27}, {19, 29}, {21, 30}, {23, 31}}},
+        {"a steep fall through many joints",
+         {{10, 2}, {12, 8}, {14, 13}, {16, 19}, {17, 24}, {19, 30}, {20, 36}, {22, 44}}},
+        {"a steep rise through many joints",
+         {{10, 45}, {11, 38}, {13, 31}, {14, 25}, {16, 18}, {17, 12}, {19, 6}, {20, 2}}},
+        {"a steep zigzag down one column", {{20, 2}, {22, 8}, {20, 14}, {22, 20}, {20, 26}, {22, 32}, {20, 38}}},
+        {"short steep zigzags", {{20, 2}, {21, 5}, {20, 8}, {21, 11}, {20, 14}, {18, 17}, {19, 20}}},
+        {"a steep fall turning into a rise", {{10, 5}, {12, 15}, {14, 25}, {16, 15}, {18, 5}, {19, 8}}},
         {"diagonals crossing", {{5, 5}, {45, 45}, {45, 5}, {5, 45}}},
         {"a star about one point", {{30, 24}, {50, 30}, {30, 24}, {10, 40}, {30, 24}, {33, 0}, {30, 24}}},
         {"zero-length segments between", {{5, 5}, {5, 5}, {20, 9}, {20, 9}, {20, 9}, {35, 30}}},
@@ -170,7 +179,7 @@ TEST_F(RasterStrokeTest, ShapesThatTestTheUnionMatchTheReference) {
         {"far off the canvas", {{-100000, 24}, {100000, 25}, {30, -100000}}},
     };
     for (const Case& c : cases) {
-        for (const int width : {1, 2, 3}) {
+        for (const int width : {1, 2, 3, 5}) {
             for (const RasterOp op : {RasterOp::CopyPen, RasterOp::XorPen, RasterOp::NotXorPen}) {
                 for (const Rect clip : {kWhole, kInner}) {
                     ExpectLikeReference({c.points, width, op, clip}, c.name);
@@ -181,7 +190,8 @@ TEST_F(RasterStrokeTest, ShapesThatTestTheUnionMatchTheReference) {
 }
 
 // Seeded, so a failure repeats. Traces run left to right, as the display's
-// do; walks wander and turn back; scatters jump across and beyond the canvas.
+// do; walks wander and turn back; scatters jump across and beyond the canvas;
+// falls and rises are chains of short steep steps, as the quasi-peak curve's.
 TEST_F(RasterStrokeTest, RandomStrokesMatchTheReference) {
     std::mt19937 random(20261211);
     auto between = [&random](int low, int high) {
@@ -194,7 +204,9 @@ TEST_F(RasterStrokeTest, RandomStrokesMatchTheReference) {
         const char* name;
         std::function<Point(Point)> next;
     };
-    const Shape shapes[] = {{"trace", trace}, {"walk", walk}, {"scatter", scatter}};
+    auto fall = [&](Point p) { return Point{p.x + between(-2, 3), p.y + between(2, 7)}; };
+    auto rise = [&](Point p) { return Point{p.x + between(-2, 3), p.y - between(2, 7)}; };
+    const Shape shapes[] = {{"trace", trace}, {"walk", walk}, {"scatter", scatter}, {"fall", fall}, {"rise", rise}};
     for (const Shape& shape : shapes) {
         for (int i = 0; i < 400; ++i) {
             Stroke stroke;
@@ -208,6 +220,30 @@ TEST_F(RasterStrokeTest, RandomStrokesMatchTheReference) {
             }
             ExpectLikeReference(stroke, shape.name);
         }
+    }
+}
+
+// The joint is in both strokes, so xor toggles it twice, however well the
+// second stroke's first segment would continue the first's last.
+TEST_F(RasterStrokeTest, AStrokeThatStartsWhereASteepOneEndedIsAStrokeOfItsOwn) {
+    for (const int width : {1, 2, 3}) {
+        const Stroke first{{{10, 2}, {12, 8}, {14, 14}}, width};
+        const Stroke second{{{14, 14}, {16, 20}, {18, 26}}, width};
+        const std::vector<std::uint32_t> background = Background();
+        Load(background);
+        {
+            const RasterPen pen{width, kInk};
+            RasterSurface surface(canvas, glyphs);
+            surface.SelectObject(ToPen(&pen));
+            surface.SetROP2(RasterOp::XorPen);
+            for (const Stroke* stroke : {&first, &second}) {
+                surface.MoveToEx(stroke->points[0].x, stroke->points[0].y);
+                for (std::size_t i = 1; i < stroke->points.size(); ++i) {
+                    surface.LineTo(stroke->points[i].x, stroke->points[i].y);
+                }
+            }
+        }
+        EXPECT_TRUE(Pixels() == Reference(Reference(background, first), second)) << "width " << width;
     }
 }
 

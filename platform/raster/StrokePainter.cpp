@@ -14,6 +14,10 @@ constexpr std::uint32_t kRgbMask = 0x00FFFFFFU;
 // centre line cannot overflow; no painter comes near that.
 constexpr int kReach = 1 << 28;
 
+// A surface lives for one paint, and a 4K curve takes a few thousand rows:
+// start with room for them rather than growing from nothing each time.
+constexpr std::size_t kFirstRows = 4096;
+
 Point Hold(Point p) { return {std::clamp(p.x, -kReach, kReach), std::clamp(p.y, -kReach, kReach)}; }
 
 // A row meets one or two earlier runs at a joint: an insertion beats a sort.
@@ -26,6 +30,19 @@ template <typename Runs, typename Run> void InsertByLeft(Runs& runs, Run run) {
 
 } // namespace
 
+void StrokePainter::Ink::ApplyLong(std::uint32_t* pixels, int count) const {
+    if (copy) {
+        std::fill_n(pixels, count, pen);
+        return;
+    }
+    for (; count >= 2; count -= 2, pixels += 2) {
+        FlipPair(pixels);
+    }
+    if (count == 1) {
+        *pixels ^= flip;
+    }
+}
+
 void StrokePainter::Begin(int width, Color color, RasterOp op) {
     low_ = -(width / 2);
     high_ = low_ + width - 1;
@@ -33,12 +50,15 @@ void StrokePainter::Begin(int width, Color color, RasterOp op) {
     const std::uint32_t flip = (op == RasterOp::XorPen ? pen : ~pen) & kRgbMask;
     ink_ = {op == RasterOp::CopyPen, pen, flip, flip | (std::uint64_t{flip} << 32)};
     segments_.clear();
+    steepEnd_ = {};
     rowsUsed_ = 0;
 }
 
 // An axis-parallel segment covers a rectangle; any other is walked. Rows that
 // no earlier segment of the stroke reaches are painted whole.
 void StrokePainter::Extend(Point from, Point to) {
+    const SteepEnd previous = steepEnd_;
+    steepEnd_ = {};
     if (high_ < low_ || clip_.Empty()) {
         return;
     }
@@ -50,9 +70,18 @@ void StrokePainter::Extend(Point from, Point to) {
                        std::max(from.y, to.y) + high_, segment)) {
             return;
         }
-    } else if (!Steep(from, to, segment) && !Walked(from, to, segment)) {
+    } else if (!Steep(from, to, previous, segment) && !Walked(from, to, segment)) {
         return;
     }
+    if (segment.joined) {
+        PaintJoint(segment);
+    } else {
+        PaintAgainstEarlier(segment);
+    }
+    Append(segment);
+}
+
+void StrokePainter::PaintAgainstEarlier(const Segment& segment) {
     const Band band = FindMeeting(segment.box);
     PaintRows(segment, segment.box.top, band.top - 1);
     if (meeting_.size() == 1) {
@@ -63,7 +92,21 @@ void StrokePainter::Extend(Point from, Point to) {
         }
     }
     PaintRows(segment, band.bottom + 1, segment.box.bottom);
+}
 
+// A joined segment's first brush row lies within the previous segment's last
+// full one, and its next reach rows hold the previous one's tail rows.
+void StrokePainter::PaintJoint(const Segment& segment) {
+    const int reach = static_cast<int>(high_ - low_);
+    const Box& box = segment.box;
+    if (steepEnd_.down > 0) {
+        PaintLess(segment, segments_.back(), box.top + 1, box.top + reach);
+    } else {
+        PaintLess(segment, segments_.back(), box.bottom - reach, box.bottom - 1);
+    }
+}
+
+void StrokePainter::Append(Segment& segment) {
     segment.reach = segment.box;
     if (!segments_.empty()) {
         const Box& before = segments_.back().reach;
@@ -193,7 +236,10 @@ bool StrokePainter::Walked(Point from, Point to, Segment& segment) {
 // at: each step writes the brush row that takes the new centre and the one
 // reach steps back, upward or downward. Walked centres are kept in column_,
 // led by reach copies of the first, so those before the start need no clamps.
-bool StrokePainter::Steep(Point from, Point to, Segment& segment) {
+// A segment that continues the previous steep one in the same direction, with
+// no other earlier segment near, is joined: it meets only that one, in its
+// first reach + 1 rows, and paints the rows after those as it walks.
+bool StrokePainter::Steep(Point from, Point to, SteepEnd previous, Segment& segment) {
     const int steps = std::abs(to.y - from.y);
     const int xRun = std::abs(to.x - from.x);
     const long long left = std::min(from.x, to.x) + low_;
@@ -219,21 +265,34 @@ bool StrokePainter::Steep(Point from, Point to, Segment& segment) {
 
     segment.box = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
     const int down = to.y > from.y ? 1 : -1;
+    segment.joined = previous.down == down && previous.to == from &&
+                     (segments_.size() < 2 || !segments_[segments_.size() - 2].reach.Meets(segment.box));
+    steepEnd_ = {to, down};
+    const int painted = segment.joined ? reach + 1 : rows; // the first row painted here
+    const Ink ink = ink_;
+    const std::ptrdiff_t lineStep = down * static_cast<std::ptrdiff_t>(canvas_.Width());
+    std::uint32_t* line = canvas_.Pixels() + canvas_.Index(0, down > 0 ? segment.box.top : segment.box.bottom);
     Run* out = TakeRows(segment, rows) + (down > 0 ? 0 : rows - 1);
     int x = from.x;
     long long remainder = steps;
-    for (int k = 0; k <= steps; ++k, out += down) {
+    for (int k = 0; k <= steps; ++k, out += down, line += lineStep) {
         column[reach + k] = x;
         const int back = column[k];
         *out = {std::min(back, x) + low, std::max(back, x) + high};
+        if (k >= painted) {
+            ink.Apply(line + out->left, out->right - out->left + 1);
+        }
         remainder += twiceRun;
         const bool carry = remainder >= denominator;
         remainder -= carry ? denominator : 0;
         x += carry ? xStep : 0;
     }
-    for (int k = steps + 1; k < rows; ++k, out += down) {
+    for (int k = steps + 1; k < rows; ++k, out += down, line += lineStep) {
         const int back = column[k];
         *out = {std::min(back, to.x) + low, std::max(back, to.x) + high};
+        if (k >= painted) {
+            ink.Apply(line + out->left, out->right - out->left + 1);
+        }
     }
     return true;
 }
@@ -243,7 +302,7 @@ StrokePainter::Run* StrokePainter::TakeRows(Segment& segment, int rows) {
     segment.rows = static_cast<int>(rowsUsed_);
     rowsUsed_ += static_cast<std::size_t>(rows);
     if (segmentRows_.size() < rowsUsed_) {
-        segmentRows_.resize(2 * rowsUsed_);
+        segmentRows_.resize(std::max(2 * rowsUsed_, kFirstRows));
     }
     return segmentRows_.data() + segment.rows;
 }

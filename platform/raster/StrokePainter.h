@@ -38,18 +38,15 @@ private:
         std::uint32_t pen = 0;
         std::uint32_t flip = 0;
         std::uint64_t flips = 0; // flip for two pixels
-        // Runs are mostly a few pixels long, so pairs of pixels flip as one
-        // 64-bit word rather than through a vector loop's set-up.
+        // Runs are mostly a few pixels long, a curve's rows, so pairs of
+        // pixels flip as one 64-bit word with no loop to set up; longer runs
+        // and copies take a call, which keeps the short case small.
         void Apply(std::uint32_t* pixels, int count) const {
-            if (copy) {
-                std::fill_n(pixels, count, pen);
+            if (copy || count > 3) {
+                ApplyLong(pixels, count);
                 return;
             }
-            if (count > 3) {
-                for (; count >= 2; count -= 2, pixels += 2) {
-                    FlipPair(pixels);
-                }
-            } else if (count >= 2) { // a curve's rows, with no loop to set up
+            if (count >= 2) {
                 FlipPair(pixels);
                 pixels += 2;
                 count -= 2;
@@ -58,6 +55,7 @@ private:
                 *pixels ^= flip;
             }
         }
+        [[gnu::noinline]] void ApplyLong(std::uint32_t* pixels, int count) const;
         // The same run in each of rows rows. A 2-pixel pen's upright lines are
         // most of a trace.
         void ApplyColumn(std::uint32_t* pixels, int count, int rows, std::ptrdiff_t stride) const {
@@ -98,6 +96,13 @@ private:
         Box reach; // the box of this segment and all before it in the stroke
         Run run;
         int rows = -1;
+        bool joined = false; // continues the steep segment before it; painted its rows past the joint as walked
+    };
+    // The last segment, when it was steep and inside the clip: its end and
+    // its vertical direction, 0 for none.
+    struct SteepEnd {
+        Point to;
+        int down = 0;
     };
 
     struct Band { // rows top .. bottom
@@ -109,11 +114,14 @@ private:
     Band FindMeeting(const Box& box);
     bool Rectangle(long long left, long long top, long long right, long long bottom, Segment& segment) const;
     bool Walked(Point from, Point to, Segment& segment);
-    bool Steep(Point from, Point to, Segment& segment);
+    bool Steep(Point from, Point to, SteepEnd previous, Segment& segment);
     Run* TakeRows(Segment& segment, int rows);
     void BrushRows(Run* out, int top, int bottom, long long yFirst, int yStep, long long lastIndex) const;
     Run RunOf(const Segment& segment, int y) const;
     const Run* RunsFrom(const Segment& segment, int y) const;
+    void PaintAgainstEarlier(const Segment& segment);
+    void PaintJoint(const Segment& segment);
+    void Append(Segment& segment);
     void PaintRows(const Segment& segment, int first, int last);
     void PaintLess(const Segment& segment, const Segment& earlier, int first, int last);
     void PaintCut(const Segment& segment, int y);
@@ -124,6 +132,7 @@ private:
     long long high_ = 0; // and its last
     Ink ink_;
     std::vector<Segment> segments_;
+    SteepEnd steepEnd_;
     std::vector<Run> segmentRows_; // the first rowsUsed_ hold this stroke's; only ever grows
     std::size_t rowsUsed_ = 0;
     std::vector<Run> centre_;             // the centre line's pixels in each row, as walked; only ever grows

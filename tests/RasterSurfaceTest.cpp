@@ -128,13 +128,16 @@ TEST_F(RasterTest, StrokesHaveNoHolesAtTheirJoints) {
 }
 
 TEST_F(RasterTest, TwoPixelPenCoversExactlyTwoRowsOrColumns) {
-    RasterSurface surface(canvas, glyphs);
-    surface.SelectObject(ToPen(&kBlackPen));
-    surface.SetROP2(RasterOp::NotXorPen);
-    surface.MoveToEx(100, 100);
-    surface.LineTo(200, 100);
-    surface.MoveToEx(300, 100);
-    surface.LineTo(300, 200);
+    {
+        RasterSurface surface(canvas, glyphs);
+        surface.SelectObject(ToPen(&kBlackPen));
+        surface.SetROP2(RasterOp::NotXorPen);
+        surface.MoveToEx(100, 100);
+        surface.LineTo(200, 100);
+        surface.MoveToEx(300, 100);
+        surface.LineTo(300, 200);
+        EXPECT_EQ(surface.GetCurrentPositionEx(), (Point{300, 200}));
+    }
     for (int y = 95; y < 105; ++y) {
         const bool inked = y == 99 || y == 100;
         EXPECT_EQ(canvas.PixelAt(150, y) == ToPixel(kBlack), inked) << "row " << y;
@@ -143,7 +146,37 @@ TEST_F(RasterTest, TwoPixelPenCoversExactlyTwoRowsOrColumns) {
         const bool inked = x == 299 || x == 300;
         EXPECT_EQ(canvas.PixelAt(x, 150) == ToPixel(kBlack), inked) << "column " << x;
     }
-    EXPECT_EQ(surface.GetCurrentPositionEx(), (Point{300, 200}));
+}
+
+// Tall upright lines are put off to the end of their stroke: whatever ends
+// it puts them on the canvas, while the surface is still in use.
+TEST_F(RasterTest, AStrokeIsWhollyOnTheCanvasOnceItEnds) {
+    struct Case {
+        const char* name;
+        void (*end)(DrawingSurface&);
+    };
+    const Case cases[] = {
+        {"a move", [](DrawingSurface& s) { s.MoveToEx(0, 0); }},
+        {"a pen", [](DrawingSurface& s) { s.SelectObject(ToPen(&kRedPen)); }},
+        {"a font", [](DrawingSurface& s) { s.SelectObject(kLabelFont); }},
+        {"a stock object", [](DrawingSurface& s) { s.SelectObject(StockObject::BlackPen); }},
+        {"a raster op", [](DrawingSurface& s) { s.SetROP2(RasterOp::XorPen); }},
+        {"text", [](DrawingSurface& s) { s.TextOutA(500, 500, "x", 1); }},
+    };
+    for (const Case& c : cases) {
+        canvas.Resize(canvas.Width(), canvas.Height());
+        RasterSurface surface(canvas, glyphs);
+        surface.SelectObject(ToPen(&kBlackPen));
+        surface.MoveToEx(100, 20);
+        surface.LineTo(100, 380);
+        surface.LineTo(200, 380);
+        surface.LineTo(200, 20);
+        c.end(surface);
+        for (const int y : {20, 200, 380}) {
+            EXPECT_EQ(canvas.PixelAt(100, y), ToPixel(kBlack)) << c.name << ", row " << y;
+            EXPECT_EQ(canvas.PixelAt(200, y), ToPixel(kBlack)) << c.name << ", row " << y;
+        }
+    }
 }
 
 TEST_F(RasterTest, SeparateStrokesEachToggleTheirPixels) {

@@ -8,7 +8,8 @@
 // once by the raster operation, as a wide pen's path is on the real platform,
 // so joints are not toggled twice and a second identical pass undoes the
 // first. MoveToEx, a selection, a raster-operation change, text and the end
-// of the surface end a stroke.
+// of the surface end a stroke. Some of a stroke's pixels are put off until it
+// ends, so the canvas shows a stroke whole only once it has ended.
 #pragma once
 
 #include "platform/raster/GlyphSource.h"
@@ -45,7 +46,10 @@ public:
     TextMetrics GetTextMetricsA() override;
 
 private:
-    void EndStroke() { inStroke_ = false; }
+    void EndStroke() {
+        stroke_.End();
+        inStroke_ = false;
+    }
 
     RasterCanvas& canvas_;
     GlyphSource& glyphs_;

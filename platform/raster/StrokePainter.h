@@ -9,7 +9,9 @@
 // earlier segments whose boxes it meets; in the display's left-to-right
 // strokes that is the one or two before it, near the joint. Rows that no such
 // segment reaches are painted straight through, and only the rows they share
-// are cut against the earlier runs.
+// are cut against the earlier runs. Tall upright runs are put off until End,
+// so the canvas holds a stroke whole only after it, and must keep its size
+// until then.
 #pragma once
 
 #include "platform/raster/RasterCanvas.h"
@@ -25,9 +27,14 @@ namespace qv {
 class StrokePainter {
 public:
     StrokePainter(RasterCanvas& canvas, Rect clip) : canvas_(canvas), clip_(clip) {}
+    StrokePainter(const StrokePainter&) = delete;
+    StrokePainter& operator=(const StrokePainter&) = delete;
+    ~StrokePainter() { End(); }
 
     void Begin(int width, Color color, RasterOp op);
     void Extend(Point from, Point to);
+    // Paints what the stroke has put off; its pixels are complete only then.
+    void End();
 
 private:
     // Xor and not-xor both flip the bits of a mask, which leaves the opaque
@@ -135,8 +142,14 @@ private:
     SteepEnd steepEnd_;
     std::vector<Run> segmentRows_; // the first rowsUsed_ hold this stroke's; only ever grows
     std::size_t rowsUsed_ = 0;
-    std::vector<Run> centre_;             // the centre line's pixels in each row, as walked; only ever grows
-    std::vector<int> column_;             // a steep centre line's x in each row, as walked; only ever grows
+    std::vector<Run> centre_; // the centre line's pixels in each row, as walked; only ever grows
+    std::vector<int> column_; // a steep centre line's x in each row, as walked; only ever grows
+    struct Upright {          // a run repeated down rows rows, put off to the stroke's end
+        std::uint32_t* pixels;
+        int count;
+        int rows;
+    };
+    std::vector<Upright> uprights_;
     std::vector<const Segment*> meeting_; // the earlier segments a new one may overlap
     std::vector<Run> crossing_;           // their runs in one row, sorted
 };

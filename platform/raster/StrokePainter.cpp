@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 namespace qv {
 
@@ -121,12 +123,23 @@ void StrokePainter::PaintAgainstEarlier(const Segment& segment) {
 // A joined segment's first brush row lies within the previous segment's last
 // full one, and its next reach rows hold the previous one's tail rows.
 void StrokePainter::PaintJoint(const Segment& segment) {
+    const Segment& earlier = segments_.back();
     const int reach = static_cast<int>(high_ - low_);
-    const Box& box = segment.box;
-    if (steepEnd_.down > 0) {
-        PaintLess(segment, segments_.back(), box.top + 1, box.top + reach);
-    } else {
-        PaintLess(segment, segments_.back(), box.bottom - reach, box.bottom - 1);
+    const int first = steepEnd_.down > 0 ? segment.box.top + 1 : segment.box.bottom - reach;
+    const Run* run = segmentRows_.get() + segment.rows + (first - segment.box.top);
+    const Run* taken = segmentRows_.get() + earlier.rows + (first - earlier.box.top);
+    const Ink ink = ink_;
+    const std::ptrdiff_t stride = canvas_.Width();
+    std::uint32_t* line = canvas_.Pixels() + canvas_.Index(0, first);
+    for (int y = 0; y < reach; ++y, ++run, ++taken, line += stride) {
+        const int before = std::min(run->right, taken->left - 1) - run->left + 1;
+        if (before > 0) {
+            ink.Apply(line + run->left, before);
+        }
+        const int after = std::max(run->left, taken->right + 1);
+        if (after <= run->right) {
+            ink.Apply(line + after, run->right - after + 1);
+        }
     }
 }
 
@@ -325,10 +338,19 @@ bool StrokePainter::Steep(Point from, Point to, SteepEnd previous, Segment& segm
 StrokePainter::Run* StrokePainter::TakeRows(Segment& segment, int rows) {
     segment.rows = static_cast<int>(rowsUsed_);
     rowsUsed_ += static_cast<std::size_t>(rows);
-    if (segmentRows_.size() < rowsUsed_) {
-        segmentRows_.resize(std::max(2 * rowsUsed_, kFirstRows));
+    if (rowCapacity_ < rowsUsed_) {
+        GrowRows(static_cast<std::size_t>(segment.rows));
     }
-    return segmentRows_.data() + segment.rows;
+    return segmentRows_.get() + segment.rows;
+}
+
+// Rows are written before they are read, so new storage is left as it comes.
+void StrokePainter::GrowRows(std::size_t keep) {
+    const std::size_t capacity = std::max(2 * rowsUsed_, kFirstRows);
+    std::unique_ptr<Run[]> rows = std::make_unique_for_overwrite<Run[]>(capacity);
+    std::copy_n(segmentRows_.get(), keep, rows.get());
+    segmentRows_ = std::move(rows);
+    rowCapacity_ = capacity;
 }
 
 // Row y is covered by the brush centred in rows y - high .. y - low, that is
@@ -354,7 +376,7 @@ void StrokePainter::BrushRows(Run* out, int top, int bottom, long long yFirst, i
 
 // The run in row y, followed by those of the rows below for a walked segment.
 inline const StrokePainter::Run* StrokePainter::RunsFrom(const Segment& segment, int y) const {
-    return segment.rows < 0 ? &segment.run : segmentRows_.data() + (segment.rows + y - segment.box.top);
+    return segment.rows < 0 ? &segment.run : segmentRows_.get() + (segment.rows + y - segment.box.top);
 }
 
 inline StrokePainter::Run StrokePainter::RunOf(const Segment& segment, int y) const { return *RunsFrom(segment, y); }
@@ -376,7 +398,7 @@ void StrokePainter::PaintRows(const Segment& segment, int first, int last) {
         }
         return;
     }
-    const Run* run = segmentRows_.data() + segment.rows + (first - segment.box.top);
+    const Run* run = segmentRows_.get() + segment.rows + (first - segment.box.top);
     for (int y = first; y <= last; ++y, ++run, line += stride) {
         if (run->left <= run->right) {
             ink.Apply(line + run->left, run->right - run->left + 1);

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace qv {
@@ -123,6 +124,7 @@ private:
     bool Walked(Point from, Point to, Segment& segment);
     bool Steep(Point from, Point to, SteepEnd previous, Segment& segment);
     Run* TakeRows(Segment& segment, int rows);
+    [[gnu::noinline]] void GrowRows(std::size_t keep);
     void BrushRows(Run* out, int top, int bottom, long long yFirst, int yStep, long long lastIndex) const;
     Run RunOf(const Segment& segment, int y) const;
     const Run* RunsFrom(const Segment& segment, int y) const;
@@ -140,7 +142,8 @@ private:
     Ink ink_;
     std::vector<Segment> segments_;
     SteepEnd steepEnd_;
-    std::vector<Run> segmentRows_; // the first rowsUsed_ hold this stroke's; only ever grows
+    std::unique_ptr<Run[]> segmentRows_; // the first rowsUsed_ hold this stroke's; only ever grows
+    std::size_t rowCapacity_ = 0;
     std::size_t rowsUsed_ = 0;
     std::vector<Run> centre_; // the centre line's pixels in each row, as walked; only ever grows
     std::vector<int> column_; // a steep centre line's x in each row, as walked; only ever grows

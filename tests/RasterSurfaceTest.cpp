@@ -45,6 +45,13 @@ public:
         return count;
     }
 
+    // One painter on a surface of its own, as the program paints: the canvas
+    // is whole once the surface is done with.
+    void Paint(void (RasterTest::*painter)(DrawingSurface&)) {
+        RasterSurface surface(canvas, glyphs);
+        (this->*painter)(surface);
+    }
+
     void Envelope(DrawingSurface& surface) {
         DrawEnvelope(surface, canvas.Width(), canvas.Height(), ToPen(&kBlackPen));
     }
@@ -74,13 +81,18 @@ TEST_F(RasterTest, EveryPainterCalledTwiceLeavesThePixelsAsTheyWere) {
                           {"average", &RasterTest::Average}};
     for (const Case& c : cases) {
         Prepare(1000, 600);
-        RasterSurface surface(canvas, glyphs);
-        Envelope(surface); // a non-white background the traces cross
+        Paint(&RasterTest::Envelope); // a non-white background the traces cross
         const auto before = Snapshot();
-        (this->*c.painter)(surface);
+        Paint(c.painter);
         EXPECT_NE(Snapshot(), before) << c.name << " drew nothing";
-        (this->*c.painter)(surface);
-        EXPECT_EQ(Snapshot(), before) << c.name;
+        Paint(c.painter);
+        EXPECT_EQ(Snapshot(), before) << c.name << ", on two surfaces";
+        {
+            RasterSurface surface(canvas, glyphs);
+            (this->*c.painter)(surface);
+            (this->*c.painter)(surface);
+        }
+        EXPECT_EQ(Snapshot(), before) << c.name << ", on one surface";
     }
 }
 
@@ -97,14 +109,13 @@ TEST_F(RasterTest, TracesOnWhiteTakeTheirPensColours) {
 }
 
 TEST_F(RasterTest, PeakOverEnvelopeTurnsEveryBlackPixelRed) {
-    RasterSurface surface(canvas, glyphs);
-    Envelope(surface);
+    Paint(&RasterTest::Envelope);
     const int black = Count(ToPixel(kBlack));
     ASSERT_GT(black, 0);
-    Peak(surface);
+    Paint(&RasterTest::Peak);
     EXPECT_EQ(Count(ToPixel(kBlack)), 0);
     EXPECT_GE(Count(ToPixel(kRed)), black) << "the envelope's pixels, and the label";
-    Peak(surface);
+    Paint(&RasterTest::Peak);
     EXPECT_EQ(Count(ToPixel(kBlack)), black);
 }
 
@@ -122,8 +133,7 @@ TEST_F(RasterTest, StrokesHaveNoHolesAtTheirJoints) {
 
     Prepare(1000, 600);
     detectorState.pulseWidth = 0.5;
-    RasterSurface surface(canvas, glyphs);
-    Envelope(surface);
+    Paint(&RasterTest::Envelope);
     EXPECT_EQ(canvas.PixelAt(250, 300), ToPixel(kBlack)) << "a collapsed pulse cancels itself";
 }
 
@@ -176,6 +186,38 @@ TEST_F(RasterTest, AStrokeIsWhollyOnTheCanvasOnceItEnds) {
             EXPECT_EQ(canvas.PixelAt(100, y), ToPixel(kBlack)) << c.name << ", row " << y;
             EXPECT_EQ(canvas.PixelAt(200, y), ToPixel(kBlack)) << c.name << ", row " << y;
         }
+    }
+}
+
+// Xor strokes commute, so their uprights may wait longer: for text, for a
+// copy stroke, which must land on top of them, or for the end of the surface.
+TEST_F(RasterTest, XorStrokesAreWhollyOnTheCanvasBeforeTextOrACopyStroke) {
+    struct Case {
+        const char* name;
+        void (*then)(DrawingSurface&);
+        std::uint32_t crossing; // the pixel where the copy stroke, if any, crosses
+    };
+    const Case cases[] = {
+        {"text", [](DrawingSurface& s) { s.TextOutA(500, 500, "x", 1); }, ToPixel(kBlack)},
+        {"a copy stroke",
+         [](DrawingSurface& s) {
+             s.SelectObject(ToPen(&kRedPen));
+             s.SetROP2(RasterOp::CopyPen);
+             s.MoveToEx(50, 200);
+             s.LineTo(150, 200);
+         },
+         ToPixel(kRed)},
+    };
+    for (const Case& c : cases) {
+        canvas.Resize(canvas.Width(), canvas.Height());
+        RasterSurface surface(canvas, glyphs);
+        surface.SelectObject(ToPen(&kBlackPen));
+        surface.SetROP2(RasterOp::NotXorPen);
+        surface.MoveToEx(100, 20);
+        surface.LineTo(100, 380);
+        c.then(surface);
+        EXPECT_EQ(canvas.PixelAt(100, 100), ToPixel(kBlack)) << c.name;
+        EXPECT_EQ(canvas.PixelAt(100, 200), c.crossing) << c.name;
     }
 }
 

@@ -77,6 +77,7 @@ void RasterSurface::LineTo(int x, int y) {
 // the raster operation does not apply.
 void RasterSurface::TextOutA(int x, int y, const char* text, int length) {
     EndStroke();
+    stroke_.Flush();
     if (text == nullptr || length <= 0) {
         return;
     }

@@ -8,8 +8,10 @@
 // once by the raster operation, as a wide pen's path is on the real platform,
 // so joints are not toggled twice and a second identical pass undoes the
 // first. MoveToEx, a selection, a raster-operation change, text and the end
-// of the surface end a stroke. Some of a stroke's pixels are put off until it
-// ends, so the canvas shows a stroke whole only once it has ended.
+// of the surface end a stroke. Tall upright runs are put off: a copy-pen
+// stroke's until it ends; those of xor and not-xor strokes, which commute,
+// until text, a copy-pen stroke or the end of the surface. The canvas shows
+// all that was drawn once the surface is done with.
 #pragma once
 
 #include "platform/raster/GlyphSource.h"

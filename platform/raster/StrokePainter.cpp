@@ -47,18 +47,26 @@ void StrokePainter::Ink::ApplyLong(std::uint32_t* pixels, int count) const {
     }
 }
 
+// A copy stroke's pixels must be in place before anything is drawn over them;
+// xor strokes commute, so theirs may wait.
+void StrokePainter::End() {
+    if (ink_.copy) {
+        Flush();
+    }
+}
+
 // Tall upright runs are painted a band of rows at a time across all of them,
 // as a pass row by row would, rather than each from top to bottom in turn:
-// on a 4K canvas that made the envelope's uprights a third cheaper.
-void StrokePainter::End() {
-    const Ink ink = ink_;
+// on a 4K canvas that made the envelope's uprights a third cheaper. Strokes
+// that erase and redraw the same uprights then meet them while still cached.
+void StrokePainter::Flush() {
     const std::ptrdiff_t stride = canvas_.Width();
     for (int done = 0; !uprights_.empty(); done += kBand) {
         bool more = false;
         for (const Upright& upright : uprights_) {
             const int rows = std::min(upright.rows - done, kBand);
             if (rows > 0) {
-                ink.ApplyColumn(upright.pixels + done * stride, upright.count, rows, stride);
+                upright.ink.ApplyColumn(upright.pixels + done * stride, upright.count, rows, stride);
                 more = more || upright.rows > done + kBand;
             }
         }
@@ -69,7 +77,9 @@ void StrokePainter::End() {
 }
 
 void StrokePainter::Begin(int width, Color color, RasterOp op) {
-    End();
+    if (op == RasterOp::CopyPen) {
+        Flush();
+    }
     low_ = -(width / 2);
     high_ = low_ + width - 1;
     const std::uint32_t pen = ToPixel(color);
@@ -392,7 +402,7 @@ void StrokePainter::PaintRows(const Segment& segment, int first, int last) {
         const int count = segment.run.right - segment.run.left + 1;
         const int rows = last - first + 1;
         if (rows >= 2 * kBand) {
-            uprights_.push_back({line + segment.run.left, count, rows});
+            uprights_.push_back({line + segment.run.left, count, rows, ink});
         } else {
             ink.ApplyColumn(line + segment.run.left, count, rows, stride);
         }

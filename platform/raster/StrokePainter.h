@@ -9,9 +9,9 @@
 // earlier segments whose boxes it meets; in the display's left-to-right
 // strokes that is the one or two before it, near the joint. Rows that no such
 // segment reaches are painted straight through, and only the rows they share
-// are cut against the earlier runs. Tall upright runs are put off until End,
-// so the canvas holds a stroke whole only after it, and must keep its size
-// until then.
+// are cut against the earlier runs. Tall upright runs are put off: a copy
+// stroke's until it ends, xor and not-xor strokes' until Flush, so the canvas
+// holds them only then, and must keep its size until then.
 #pragma once
 
 #include "platform/raster/RasterCanvas.h"
@@ -30,12 +30,13 @@ public:
     StrokePainter(RasterCanvas& canvas, Rect clip) : canvas_(canvas), clip_(clip) {}
     StrokePainter(const StrokePainter&) = delete;
     StrokePainter& operator=(const StrokePainter&) = delete;
-    ~StrokePainter() { End(); }
+    ~StrokePainter() { Flush(); }
 
     void Begin(int width, Color color, RasterOp op);
     void Extend(Point from, Point to);
-    // Paints what the stroke has put off; its pixels are complete only then.
     void End();
+    // Paints what strokes have put off: the canvas is whole only after it.
+    void Flush();
 
 private:
     // Xor and not-xor both flip the bits of a mask, which leaves the opaque
@@ -147,10 +148,11 @@ private:
     std::size_t rowsUsed_ = 0;
     std::vector<Run> centre_; // the centre line's pixels in each row, as walked; only ever grows
     std::vector<int> column_; // a steep centre line's x in each row, as walked; only ever grows
-    struct Upright {          // a run repeated down rows rows, put off to the stroke's end
+    struct Upright {          // a run repeated down rows rows, put off
         std::uint32_t* pixels;
         int count;
         int rows;
+        Ink ink;
     };
     std::vector<Upright> uprights_;
     std::vector<const Segment*> meeting_; // the earlier segments a new one may overlap

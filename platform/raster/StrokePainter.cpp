@@ -142,14 +142,7 @@ void StrokePainter::PaintJoint(const Segment& segment) {
     const std::ptrdiff_t stride = canvas_.Width();
     std::uint32_t* line = canvas_.Pixels() + canvas_.Index(0, first);
     for (int y = 0; y < reach; ++y, ++run, ++taken, line += stride) {
-        const int before = std::min(run->right, taken->left - 1) - run->left + 1;
-        if (before > 0) {
-            ink.Apply(line + run->left, before);
-        }
-        const int after = std::max(run->left, taken->right + 1);
-        if (after <= run->right) {
-            ink.Apply(line + after, run->right - after + 1);
-        }
+        ink.ApplyLess(line, *run, *taken);
     }
 }
 
@@ -428,14 +421,7 @@ void StrokePainter::PaintLess(const Segment& segment, const Segment& earlier, in
     const int runStep = segment.rows < 0 ? 0 : 1;
     const int takenStep = earlier.rows < 0 ? 0 : 1;
     for (int y = first; y <= last; ++y, run += runStep, taken += takenStep, line += stride) {
-        const int before = std::min(run->right, taken->left - 1) - run->left + 1;
-        if (before > 0) {
-            ink.Apply(line + run->left, before);
-        }
-        const int after = std::max(run->left, taken->right + 1);
-        if (after <= run->right) {
-            ink.Apply(line + after, run->right - after + 1);
-        }
+        ink.ApplyLess(line, *run, *taken);
     }
 }
 

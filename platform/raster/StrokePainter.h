@@ -39,6 +39,10 @@ public:
     void Flush();
 
 private:
+    struct Run { // a run of pixels in one row, empty when left > right
+        int left;
+        int right;
+    };
     // Xor and not-xor both flip the bits of a mask, which leaves the opaque
     // alpha byte alone. Loops copy the ink first, so that their stores to
     // pixels cannot be taken to change it.
@@ -65,6 +69,17 @@ private:
             }
         }
         [[gnu::noinline]] void ApplyLong(std::uint32_t* pixels, int count) const;
+        // The run in the row at line, less the part of it already taken.
+        void ApplyLess(std::uint32_t* line, Run run, Run taken) const {
+            const int before = std::min(run.right, taken.left - 1) - run.left + 1;
+            if (before > 0) {
+                Apply(line + run.left, before);
+            }
+            const int after = std::max(run.left, taken.right + 1);
+            if (after <= run.right) {
+                Apply(line + after, run.right - after + 1);
+            }
+        }
         // The same run in each of rows rows. A 2-pixel pen's upright lines are
         // most of a trace.
         void ApplyColumn(std::uint32_t* pixels, int count, int rows, std::ptrdiff_t stride) const {
@@ -84,10 +99,6 @@ private:
             pair ^= flips;
             std::memcpy(pixels, &pair, sizeof pair);
         }
-    };
-    struct Run { // a run of pixels in one row, empty when left > right
-        int left;
-        int right;
     };
     struct Box { // inclusive bounds, empty when left > right
         int left;

@@ -110,16 +110,20 @@ public:
         return {canvas.Pixels(), canvas.Pixels() + static_cast<std::ptrdiff_t>(kWidth) * kHeight};
     }
 
+    static void Trace(DrawingSurface& surface, const Stroke& stroke) {
+        surface.MoveToEx(stroke.points[0].x, stroke.points[0].y);
+        for (std::size_t i = 1; i < stroke.points.size(); ++i) {
+            surface.LineTo(stroke.points[i].x, stroke.points[i].y);
+        }
+    }
+
     // One stroke on a fresh surface, ended by the surface's destruction.
     void Draw(const Stroke& stroke) {
         const RasterPen pen{stroke.width, kInk};
         RasterSurface surface(canvas, glyphs, stroke.clip);
         surface.SelectObject(ToPen(&pen));
         surface.SetROP2(stroke.op);
-        surface.MoveToEx(stroke.points[0].x, stroke.points[0].y);
-        for (std::size_t i = 1; i < stroke.points.size(); ++i) {
-            surface.LineTo(stroke.points[i].x, stroke.points[i].y);
-        }
+        Trace(surface, stroke);
     }
 
     // The stroke changes exactly the reference's pixels, and a second pass
@@ -236,12 +240,8 @@ TEST_F(RasterStrokeTest, AStrokeThatStartsWhereASteepOneEndedIsAStrokeOfItsOwn) 
             RasterSurface surface(canvas, glyphs);
             surface.SelectObject(ToPen(&pen));
             surface.SetROP2(RasterOp::XorPen);
-            for (const Stroke* stroke : {&first, &second}) {
-                surface.MoveToEx(stroke->points[0].x, stroke->points[0].y);
-                for (std::size_t i = 1; i < stroke->points.size(); ++i) {
-                    surface.LineTo(stroke->points[i].x, stroke->points[i].y);
-                }
-            }
+            Trace(surface, first);
+            Trace(surface, second);
         }
         EXPECT_TRUE(Pixels() == Reference(Reference(background, first), second)) << "width " << width;
     }

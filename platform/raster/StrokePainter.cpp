@@ -20,6 +20,9 @@ constexpr int kReach = 1 << 28;
 // start with room for them rather than growing from nothing each time.
 constexpr std::size_t kFirstRows = 4096;
 
+// Rows painted across all waiting upright runs at a time, and uprights wait
+// only when they are at least two bands tall. Bands of 8 to 32 rows measured
+// alike on a 4K canvas; 1 to 2 and 64 or more did worse.
 constexpr int kBand = 16;
 
 Point Hold(Point p) { return {std::clamp(p.x, -kReach, kReach), std::clamp(p.y, -kReach, kReach)}; }
@@ -133,17 +136,9 @@ void StrokePainter::PaintAgainstEarlier(const Segment& segment) {
 // A joined segment's first brush row lies within the previous segment's last
 // full one, and its next reach rows hold the previous one's tail rows.
 void StrokePainter::PaintJoint(const Segment& segment) {
-    const Segment& earlier = segments_.back();
     const int reach = static_cast<int>(high_ - low_);
     const int first = steepEnd_.down > 0 ? segment.box.top + 1 : segment.box.bottom - reach;
-    const Run* run = segmentRows_.get() + segment.rows + (first - segment.box.top);
-    const Run* taken = segmentRows_.get() + earlier.rows + (first - earlier.box.top);
-    const Ink ink = ink_;
-    const std::ptrdiff_t stride = canvas_.Width();
-    std::uint32_t* line = canvas_.Pixels() + canvas_.Index(0, first);
-    for (int y = 0; y < reach; ++y, ++run, ++taken, line += stride) {
-        ink.ApplyLess(line, *run, *taken);
-    }
+    PaintLess(segment, segments_.back(), first, first + reach - 1);
 }
 
 void StrokePainter::Append(Segment& segment) {

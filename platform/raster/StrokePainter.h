@@ -34,6 +34,7 @@ public:
 
     void Begin(int width, Color color, RasterOp op);
     void Extend(Point from, Point to);
+    // Ends the stroke; a copy stroke's put-off runs are painted now.
     void End();
     // Paints what strokes have put off: the canvas is whole only after it.
     void Flush();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -326,6 +327,109 @@ TEST_F(RasterTest, ClippedSurfaceTouchesNothingOutsideItsArea) {
         }
     }
     EXPECT_EQ(canvas.PixelAt(300, 150), ToPixel(kRed)) << "inside, the peak trace is drawn";
+}
+
+// The surface says where its drawing changed the canvas, so a window can
+// show just that: every changed pixel lies in the region, which stays a few
+// rectangles within the surface's area.
+TEST_F(RasterTest, TheChangedRegionCoversEveryChangedPixel) {
+    struct Case {
+        const char* name;
+        Rect clip;
+        void (*draw)(RasterTest&, DrawingSurface&);
+    };
+    const Rect whole{0, 0, 1000, 600};
+    const Case cases[] = {
+        {"the envelope", whole, [](RasterTest& t, DrawingSurface& s) { t.Envelope(s); }},
+        {"every trace", whole,
+         [](RasterTest& t, DrawingSurface& s) {
+             t.Peak(s);
+             t.QuasiPeak(s);
+             t.Average(s);
+         }},
+        {"an arrow key's cycle", whole,
+         [](RasterTest& t, DrawingSurface& s) {
+             for (int pass = 0; pass < 2; ++pass) {
+                 t.Envelope(s);
+                 t.Peak(s);
+                 t.QuasiPeak(s);
+                 t.Average(s);
+                 detectorState.pulseWidth += pass == 0 ? 7.0 : 0.0;
+             }
+         }},
+        {"a clipped repaint", Rect{300, 100, 400, 500},
+         [](RasterTest& t, DrawingSurface& s) {
+             t.Envelope(s);
+             t.QuasiPeak(s);
+         }},
+        {"a stroke off the canvas and an open one", whole,
+         [](RasterTest&, DrawingSurface& s) {
+             s.SelectObject(ToPen(&kRedPen));
+             s.MoveToEx(-50, -70);
+             s.LineTo(40, 900);
+             s.LineTo(2000, 580);
+             s.MoveToEx(990, 10);
+             s.LineTo(1200, 12);
+         }},
+        {"a copy stroke and text", whole,
+         [](RasterTest&, DrawingSurface& s) {
+             s.SelectObject(ToPen(&kGreenPen));
+             s.MoveToEx(600, 500);
+             s.LineTo(640, 20);
+             s.SetTextAlign(TextAlign::Center);
+             s.TextOutA(0, 590, "label", 5);
+         }},
+    };
+    for (const Case& c : cases) {
+        Prepare(1000, 600);
+        Paint(&RasterTest::Envelope);
+        const auto before = Snapshot();
+        ChangedRegion changed;
+        {
+            RasterSurface surface(canvas, glyphs, c.clip);
+            c.draw(*this, surface);
+            changed = surface.Changed();
+        }
+        EXPECT_LE(changed.Size(), ChangedRegion::kMostRects) << c.name;
+        for (const Rect& r : changed) {
+            EXPECT_EQ(Intersect(r, c.clip), r) << c.name << ": a rectangle outside the surface's area";
+        }
+        int changedPixels = 0;
+        for (int y = 0; y < canvas.Height(); ++y) {
+            for (int x = 0; x < canvas.Width(); ++x) {
+                if (canvas.PixelAt(x, y) == before[canvas.Index(x, y)]) {
+                    continue;
+                }
+                ++changedPixels;
+                const bool covered = std::any_of(changed.begin(), changed.end(), [&](const Rect& r) {
+                    return r.left <= x && x < r.right && r.top <= y && y < r.bottom;
+                });
+                ASSERT_TRUE(covered) << c.name << ": pixel " << x << "," << y << " changed outside the region";
+            }
+        }
+        EXPECT_GT(changedPixels, 0) << c.name;
+    }
+}
+
+// What an arrow key shows is the pulse train and the labels, a small part
+// of the window, not the whole client area.
+TEST_F(RasterTest, AnArrowKeysRegionIsASmallPartOfTheWindow) {
+    Prepare(1000, 700);
+    long long area = 0;
+    {
+        RasterSurface surface(canvas, glyphs);
+        for (int pass = 0; pass < 2; ++pass) {
+            Envelope(surface);
+            Peak(surface);
+            QuasiPeak(surface);
+            Average(surface);
+        }
+        for (const Rect& r : surface.Changed()) {
+            area += static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+        }
+    }
+    EXPECT_GT(area, 0);
+    EXPECT_LT(area, 1000 * 700 / 6);
 }
 
 TEST_F(RasterTest, LinesFarOutsideTheCanvasAndAnEmptyCanvasAreHarmless) {

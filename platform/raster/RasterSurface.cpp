@@ -20,6 +20,21 @@ std::array<std::uint32_t, 256> BlendTable(std::uint32_t ink) {
     return table;
 }
 
+// What the brush covers along a segment, end points included, within the
+// clip: the brush of a w-pixel pen reaches from -(w/2) to w-1-(w/2).
+Rect BrushBox(Point from, Point to, int width, const Rect& clip) {
+    const long long low = -(width / 2);
+    const long long high = low + width - 1;
+    auto within = [](long long value, int least, int most) {
+        return static_cast<int>(std::clamp<long long>(value, least, most));
+    };
+    return Intersect(Rect{within(std::min(from.x, to.x) + low, clip.left, clip.right),
+                          within(std::min(from.y, to.y) + low, clip.top, clip.bottom),
+                          within(std::max(from.x, to.x) + high + 1, clip.left, clip.right),
+                          within(std::max(from.y, to.y) + high + 1, clip.top, clip.bottom)},
+                     clip);
+}
+
 } // namespace
 
 Pen ToPen(const RasterPen* pen) { return Pen{reinterpret_cast<std::uintptr_t>(pen)}; }
@@ -34,6 +49,21 @@ RasterSurface::RasterSurface(RasterCanvas& canvas, GlyphSource& glyphs, Rect cli
 
 RasterSurface::RasterSurface(RasterCanvas& canvas, GlyphSource& glyphs)
     : RasterSurface(canvas, glyphs, canvas.Bounds()) {}
+
+// A stroke's box is added to the region when it ends, so its segments cost a
+// union each rather than a search of the region's rectangles.
+void RasterSurface::EndStroke() {
+    stroke_.End();
+    inStroke_ = false;
+    changed_.Add(strokeBox_);
+    strokeBox_ = Rect{};
+}
+
+const ChangedRegion& RasterSurface::Changed() {
+    changed_.Add(strokeBox_);
+    strokeBox_ = Rect{};
+    return changed_;
+}
 
 void RasterSurface::SelectObject(Pen pen) {
     EndStroke();
@@ -70,6 +100,7 @@ void RasterSurface::LineTo(int x, int y) {
         inStroke_ = true;
     }
     stroke_.Extend(position_, {x, y});
+    strokeBox_ = Union(strokeBox_, BrushBox(position_, {x, y}, pen_->width, clip_));
     position_ = {x, y};
 }
 
@@ -94,6 +125,7 @@ void RasterSurface::TextOutA(int x, int y, const char* text, int length) {
         static_cast<int>(std::clamp<long long>(static_cast<long long>(y) + run.height, INT32_MIN, INT32_MAX))};
     const Rect visible = Intersect(box, clip_);
     const std::uint32_t ink = ToPixel(textColor_);
+    changed_.Add(visible);
     if (ink == ToPixel(kWhite)) { // a label taken off: its whole box turns white
         canvas_.Fill(visible, kWhite);
         return;

@@ -12,8 +12,12 @@
 // stroke's until it ends; those of xor and not-xor strokes, which commute,
 // until text, a copy-pen stroke or the end of the surface. The canvas shows
 // all that was drawn once the surface is done with.
+//
+// The surface keeps the region its drawing changed (each stroke's box, each
+// label's box), so a window can put just that on the screen.
 #pragma once
 
+#include "platform/raster/ChangedRegion.h"
 #include "platform/raster/GlyphSource.h"
 #include "platform/raster/RasterCanvas.h"
 #include "platform/raster/StrokePainter.h"
@@ -47,11 +51,12 @@ public:
     void TextOutA(int x, int y, const char* text, int length) override;
     TextMetrics GetTextMetricsA() override;
 
+    // Covers every pixel drawing has changed so far.
+    const ChangedRegion& Changed();
+    Rect Clip() const { return clip_; }
+
 private:
-    void EndStroke() {
-        stroke_.End();
-        inStroke_ = false;
-    }
+    void EndStroke();
 
     RasterCanvas& canvas_;
     GlyphSource& glyphs_;
@@ -63,6 +68,8 @@ private:
     Color textColor_ = kBlack;
     TextAlign align_ = TextAlign::LeftTop;
     bool inStroke_ = false;
+    Rect strokeBox_;
+    ChangedRegion changed_;
     StrokePainter stroke_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimerEvent>
 
@@ -88,9 +89,21 @@ void Window::KeyDown(QKeyEvent* event) {
     }
 }
 
-void Window::paintEvent(QPaintEvent*) {
+void Window::Present(const ChangedRegion& changed) {
+    QRegion region;
+    for (const Rect& r : changed) {
+        region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    update(region);
+}
+
+// Only the event's rectangles are copied: after a key command that is the
+// little the command changed, not the whole client area.
+void Window::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(0, 0, image_);
+    for (const QRect& r : event->region()) {
+        painter.drawImage(r.topLeft(), image_, r);
+    }
 }
 
 // The maximum size keeps the pixels within reach, but memory can still run

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/WindowSystem.h"
+#include "platform/raster/ChangedRegion.h"
 #include "platform/raster/RasterCanvas.h"
 
 #include <QImage>
@@ -27,6 +28,8 @@ public:
     void PaintNowIfInvalid();
     Rect TakeInvalidArea();
     void Destroy();
+    // Puts what drawing changed on the screen, and nothing else.
+    void Present(const ChangedRegion& changed);
 
     RasterCanvas& Canvas() { return canvas_; }
     const QImage& Image() const { return image_; }

@@ -172,9 +172,13 @@ void InvalidateRect(Window* window, bool) { window->Invalidate(window->Canvas().
 
 DrawingSurface* GetDC(Window* window) { return new RasterSurface(window->Canvas(), qt::Glyphs()); }
 
+// The surface is finished first, so the canvas holds all it drew before any
+// of it is shown.
 void ReleaseDC(Window* window, DrawingSurface* surface) {
-    delete surface;
-    window->update();
+    auto* raster = static_cast<RasterSurface*>(surface);
+    const ChangedRegion changed = raster->Changed();
+    delete raster;
+    window->Present(changed);
 }
 
 DrawingSurface* BeginPaint(Window* window) {
@@ -183,9 +187,13 @@ DrawingSurface* BeginPaint(Window* window) {
     return new RasterSurface(window->Canvas(), qt::Glyphs(), area);
 }
 
+// The whole invalid area was cleared, so all of it is shown again.
 void EndPaint(Window* window, DrawingSurface* surface) {
-    delete surface;
-    window->update();
+    auto* raster = static_cast<RasterSurface*>(surface);
+    ChangedRegion changed;
+    changed.Add(raster->Clip());
+    delete raster;
+    window->Present(changed);
 }
 
 Pen CreatePen(int width, Color color) {

@@ -1,0 +1,130 @@
+// What reaches the screen: the Qt program on a real X server (Xvfb, the xcb
+// platform, as a desktop runs it). After a key command the window shows only
+// what the command changed, so after every command of a key story the pixels
+// the X server holds for the window must equal the retained image exactly;
+// any changed pixel left out of what was shown still has its old value there.
+#include "tests/QtProgram.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace qv {
+namespace {
+
+using test::FindMainWindow;
+using test::RunProgram;
+
+// Lets Qt paint what is pending and put it on the X server.
+void Present() {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        QThread::msleep(2);
+    }
+}
+
+QImage ScreenPixels(Window* window) {
+    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Where the two differ, the first pixel and how many.
+std::string Difference(const QImage& screen, const QImage& image) {
+    if (screen.size() != image.size()) {
+        return "the screen holds " + std::to_string(screen.width()) + " x " + std::to_string(screen.height()) +
+               ", the image is " + std::to_string(image.width()) + " x " + std::to_string(image.height());
+    }
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((screen.pixel(x, y) & 0xFFFFFFU) != (image.pixel(x, y) & 0xFFFFFFU)) {
+                if (count++ == 0) {
+                    first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                }
+            }
+        }
+    }
+    return count == 0 ? std::string() : std::to_string(count) + " pixels differ, the first at " + first;
+}
+
+void ExpectScreenShowsImage(Window* window, const std::string& after) {
+    Present();
+    EXPECT_EQ(Difference(ScreenPixels(window), window->Image()), "") << "after " << after;
+}
+
+// Resizes the client area and waits until the X server has the window at
+// that size and the repaint has been shown.
+void ResizeTo(Window* window, QSize size) {
+    window->resize(size);
+    const bool done = test::WaitFor([&] {
+        Present();
+        return detectorState.clientWidth == size.width() && detectorState.clientHeight == size.height() &&
+               ScreenPixels(window).size() == size;
+    });
+    ASSERT_TRUE(done) << "the window did not take " << size.width() << " x " << size.height();
+}
+
+struct Command {
+    const char* name;
+    int key; // 0: resize to the story's second size
+};
+
+// Toggles, arrows with every trace on, a period at its limit, a resize, the
+// traces' labels put back after it, a reset, and the traces off again.
+const std::vector<Command> kStory = {
+    {"F1", Qt::Key_F1},     {"F2", Qt::Key_F2},       {"F3", Qt::Key_F3},     {"Up", Qt::Key_Up},
+    {"Up", Qt::Key_Up},     {"Right", Qt::Key_Right}, {"Down", Qt::Key_Down}, {"Left", Qt::Key_Left},
+    {"Left", Qt::Key_Left}, {"F1", Qt::Key_F1},       {"Up", Qt::Key_Up},     {"F1", Qt::Key_F1},
+    {"resize", 0},          {"Up", Qt::Key_Up},       {"F2", Qt::Key_F2},     {"Right", Qt::Key_Right},
+    {"F5", Qt::Key_F5},     {"F3", Qt::Key_F3},       {"Down", Qt::Key_Down}, {"F3", Qt::Key_F3},
+    {"F2", Qt::Key_F2},     {"Left", Qt::Key_Left},   {"F2", Qt::Key_F2},     {"F5", Qt::Key_F5},
+};
+
+struct Sizes {
+    const char* name;
+    QSize first;
+    QSize second;
+};
+
+void PrintTo(const Sizes& sizes, std::ostream* out) { *out << sizes.name; }
+
+class QtScreenTest : public ::testing::TestWithParam<Sizes> {};
+
+TEST_P(QtScreenTest, AfterEveryCommandTheScreenHoldsTheImage) {
+    const Sizes sizes = GetParam();
+    RunProgram([&] {
+        Window* window = FindMainWindow();
+        ASSERT_NE(window, nullptr);
+        ResizeTo(window, sizes.first);
+        ExpectScreenShowsImage(window, "the first paint");
+        for (const Command& command : kStory) {
+            if (command.key == 0) {
+                ResizeTo(window, sizes.second);
+            } else {
+                QKeyEvent press(QEvent::KeyPress, command.key, Qt::NoModifier);
+                QCoreApplication::sendEvent(window, &press);
+            }
+            ExpectScreenShowsImage(window, command.name);
+            if (::testing::Test::HasFailure()) {
+                return;
+            }
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoSizes, QtScreenTest,
+                         ::testing::Values(Sizes{"Default", {1000, 700}, {1283, 917}},
+                                           Sizes{"FourK", {3840, 2160}, {2999, 1601}}),
+                         [](const ::testing::TestParamInfo<Sizes>& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace qv

@@ -20,18 +20,16 @@ std::array<std::uint32_t, 256> BlendTable(std::uint32_t ink) {
     return table;
 }
 
-// What the brush covers along a segment, end points included, within the
-// clip: the brush of a w-pixel pen reaches from -(w/2) to w-1-(w/2).
-Rect BrushBox(Point from, Point to, int width, const Rect& clip) {
-    const long long low = -(width / 2);
-    const long long high = low + width - 1;
+// What a w-pixel pen's brush covers around the points from low to high,
+// within the clip: the brush reaches from -(w/2) to w-1-(w/2).
+Rect BrushBox(Point low, Point high, int width, const Rect& clip) {
+    const long long before = -(width / 2);
+    const long long after = before + width;
     auto within = [](long long value, int least, int most) {
         return static_cast<int>(std::clamp<long long>(value, least, most));
     };
-    return Intersect(Rect{within(std::min(from.x, to.x) + low, clip.left, clip.right),
-                          within(std::min(from.y, to.y) + low, clip.top, clip.bottom),
-                          within(std::max(from.x, to.x) + high + 1, clip.left, clip.right),
-                          within(std::max(from.y, to.y) + high + 1, clip.top, clip.bottom)},
+    return Intersect(Rect{within(low.x + before, clip.left, clip.right), within(low.y + before, clip.top, clip.bottom),
+                          within(high.x + after, clip.left, clip.right), within(high.y + after, clip.top, clip.bottom)},
                      clip);
 }
 
@@ -50,18 +48,21 @@ RasterSurface::RasterSurface(RasterCanvas& canvas, GlyphSource& glyphs, Rect cli
 RasterSurface::RasterSurface(RasterCanvas& canvas, GlyphSource& glyphs)
     : RasterSurface(canvas, glyphs, canvas.Bounds()) {}
 
-// A stroke's box is added to the region when it ends, so its segments cost a
-// union each rather than a search of the region's rectangles.
+// A stroke's points are only bounded as it goes, a min and a max each; its
+// box joins the region when it ends, so the hot path of a curve's many short
+// segments does no more.
 void RasterSurface::EndStroke() {
-    stroke_.End();
-    inStroke_ = false;
-    changed_.Add(strokeBox_);
-    strokeBox_ = Rect{};
+    if (inStroke_) {
+        stroke_.End();
+        inStroke_ = false;
+        changed_.Add(BrushBox(strokeLow_, strokeHigh_, pen_->width, clip_));
+    }
 }
 
 const ChangedRegion& RasterSurface::Changed() {
-    changed_.Add(strokeBox_);
-    strokeBox_ = Rect{};
+    if (inStroke_) {
+        changed_.Add(BrushBox(strokeLow_, strokeHigh_, pen_->width, clip_));
+    }
     return changed_;
 }
 
@@ -98,10 +99,12 @@ void RasterSurface::LineTo(int x, int y) {
     if (!inStroke_) {
         stroke_.Begin(pen_->width, pen_->color, op_);
         inStroke_ = true;
+        strokeLow_ = strokeHigh_ = position_;
     }
     stroke_.Extend(position_, {x, y});
-    strokeBox_ = Union(strokeBox_, BrushBox(position_, {x, y}, pen_->width, clip_));
     position_ = {x, y};
+    strokeLow_ = {std::min(strokeLow_.x, x), std::min(strokeLow_.y, y)};
+    strokeHigh_ = {std::max(strokeHigh_.x, x), std::max(strokeHigh_.y, y)};
 }
 
 // Text is opaque: its cell box is white, the glyphs in the text colour, and

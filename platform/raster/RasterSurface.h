@@ -68,7 +68,8 @@ private:
     Color textColor_ = kBlack;
     TextAlign align_ = TextAlign::LeftTop;
     bool inStroke_ = false;
-    Rect strokeBox_;
+    Point strokeLow_;  // the least x and y of the open stroke's points
+    Point strokeHigh_; // and the greatest
     ChangedRegion changed_;
     StrokePainter stroke_;
 };

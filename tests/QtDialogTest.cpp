@@ -4,6 +4,7 @@
 #include "platform/qt/QtDialog.h"
 
 #include "dialog/SupportTextDialog.h"
+#include "platform/qt/QtPlatform.h"
 #include "resources/resource.h"
 #include "tests/QtProgram.h"
 
@@ -306,6 +307,30 @@ TEST(QtProgramDialogTest, F4ShowsTheTextAndTheWindowCarriesOn) {
         EXPECT_EQ(detectorState.peakOn, 1);
         EXPECT_GT(CountRed(window->Image()), redBefore + 100) << "the peak trace is drawn";
     });
+}
+
+// Logging out, or Ctrl+C in the terminal, closes the window while the
+// dialog is up, as its close box would. The dialog's loop ends first; the
+// window goes once that loop has returned, and the program ends as always.
+TEST(QtProgramDialogTest, ClosingTheWindowUnderTheDialogEndsBoth) {
+    bool closed = false;
+    const int exitCode = test::RunProgram([&] {
+        Window* window = test::FindMainWindow();
+        ASSERT_NE(window, nullptr);
+        test::Settle();
+        QTimer::singleShot(5, [&] {
+            ASSERT_NE(FindDialog(), nullptr);
+            window->close();
+            closed = true;
+        });
+        QTest::keyClick(window->windowHandle(), Qt::Key_F4);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(FindDialog(), nullptr) << "the dialog's loop has ended";
+        EXPECT_EQ(test::FindMainWindow(), nullptr) << "the window is destroyed";
+    });
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(test::FindMainWindow(), nullptr);
+    EXPECT_EQ(qt::LiveDrawingObjects(), 0);
 }
 
 } // namespace

@@ -213,5 +213,27 @@ TEST(QtWindowTest, TimerFailureOffersRetryAndCancel) {
     }
 }
 
+// The window closed while the timer's message box is up (a session that
+// logs out at start-up) cancels the box: the program ends as Cancel ends it.
+TEST(QtWindowTest, ClosingTheWindowUnderTheTimerBoxCancelsIt) {
+    detectorState = DetectorState{};
+    qt::FailNextTimerCreations(1);
+    bool closed = false;
+    QTimer::singleShot(5, [&] {
+        ASSERT_NE(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr);
+        Window* window = FindMainWindow();
+        ASSERT_NE(window, nullptr);
+        window->close();
+        closed = true;
+    });
+    EXPECT_EQ(WinMain(nullptr, kShowDefault), 0);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    Message quit;
+    EXPECT_FALSE(GetMessageA(quit)) << "destruction posted the quit message";
+    EXPECT_EQ(FindMainWindow(), nullptr);
+    EXPECT_EQ(qt::LiveDrawingObjects(), 0);
+}
+
 } // namespace
 } // namespace qv

@@ -117,11 +117,18 @@ LResult DialogBoxParamA(Instance*, int templateId, Window* owner, DialogProcedur
         return -1;
     }
     Dialog dialog(*dialogTemplate, procedure, owner);
-    const LResult result = dialog.Run(parameter);
-    // The real platform activates the owner when its dialog ends, so keys go
-    // back to it; without a window manager that does so, nothing would be active.
     if (owner != nullptr) {
-        owner->activateWindow();
+        owner->BeginModal(&dialog);
+    }
+    const LResult result = dialog.Run(parameter);
+    if (owner != nullptr) {
+        owner->EndModal();
+        // The real platform activates the owner when its dialog ends, so keys
+        // go back to it; without a window manager that does so, nothing
+        // would be active.
+        if (!owner->Destroyed()) {
+            owner->activateWindow();
+        }
     }
     return result;
 }

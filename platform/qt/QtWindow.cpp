@@ -64,7 +64,20 @@ void Window::Destroy() {
     }
     timers_.clear();
     hide();
+    if (modal_ != nullptr) {
+        modal_->done(QDialog::Rejected);
+        return;
+    }
     deleteLater();
+}
+
+void Window::BeginModal(QDialog* dialog) { modal_ = dialog; }
+
+void Window::EndModal() {
+    modal_ = nullptr;
+    if (destroyed_) {
+        deleteLater();
+    }
 }
 
 // Keys go to the window procedure before Qt's own handling, so Tab and the

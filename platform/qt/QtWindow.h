@@ -12,6 +12,7 @@
 #include "platform/raster/ChangedRegion.h"
 #include "platform/raster/RasterCanvas.h"
 
+#include <QDialog>
 #include <QImage>
 #include <QWidget>
 
@@ -30,6 +31,14 @@ public:
     void Destroy();
     // Puts what drawing changed on the screen, and nothing else.
     void Present(const ChangedRegion& changed);
+
+    // A modal loop the window owns, a dialog's or a message box's, runs
+    // between these two. Destroying the window meanwhile ends that loop and
+    // leaves the window to be deleted once the loop has returned: the loop
+    // lives on a stack frame below the window's own handler, and the window
+    // would otherwise take the dialog, its child, with it.
+    void BeginModal(QDialog* dialog);
+    void EndModal();
 
     RasterCanvas& Canvas() { return canvas_; }
     const QImage& Image() const { return image_; }
@@ -55,6 +64,7 @@ private:
     bool paintPosted_ = false;
     bool shownOnce_ = false;
     bool destroyed_ = false;
+    QDialog* modal_ = nullptr;
     int sentWidth_ = -1;
     int sentHeight_ = -1;
     std::map<unsigned, int> timers_; // the program's timer id to Qt's

@@ -160,12 +160,23 @@ void KillTimer(Window* window, unsigned id) {
     }
 }
 
+// A box whose owner is destroyed while it is up is cancelled.
 int MessageBoxA(Window* owner, const char* text, const char* caption, unsigned) {
     QMessageBox box(QMessageBox::Warning, QString::fromLatin1(caption), QString::fromLatin1(text),
                     QMessageBox::Retry | QMessageBox::Cancel, owner);
     box.setDefaultButton(QMessageBox::Retry);
     box.setEscapeButton(QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Cancel ? kIdCancel : kIdRetry;
+    if (owner != nullptr) {
+        owner->BeginModal(&box);
+    }
+    const int answer = box.exec();
+    if (owner != nullptr) {
+        owner->EndModal();
+        if (owner->Destroyed()) {
+            return kIdCancel;
+        }
+    }
+    return answer == QMessageBox::Cancel ? kIdCancel : kIdRetry;
 }
 
 void InvalidateRect(Window* window, bool) { window->Invalidate(window->Canvas().Bounds()); }

@@ -28,6 +28,7 @@ inline constexpr unsigned Size = 0x0005;
 inline constexpr unsigned Paint = 0x000F;
 inline constexpr unsigned Close = 0x0010;
 inline constexpr unsigned KeyDown = 0x0100;
+inline constexpr unsigned SysKeyDown = 0x0104; // F10, and any key pressed with Alt
 inline constexpr unsigned Command = 0x0111;
 inline constexpr unsigned Timer = 0x0113;
 inline constexpr unsigned InitDialog = 0x0110;
@@ -45,6 +46,7 @@ inline constexpr unsigned F2 = 0x71;
 inline constexpr unsigned F3 = 0x72;
 inline constexpr unsigned F4 = 0x73;
 inline constexpr unsigned F5 = 0x74;
+inline constexpr unsigned F10 = 0x79;
 } // namespace Vk
 
 inline constexpr unsigned kClassRedrawOnResize = 0x0003;  // CS_HREDRAW | CS_VREDRAW

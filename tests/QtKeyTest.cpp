@@ -1,11 +1,14 @@
 // The keyboard commands on the Qt program, checked against the retained image
 // of the window. The strongest check: while the flags are in step with the
 // screen, the image is a fresh render of the state now in force.
+#include "platform/qt/QtPlatform.h"
 #include "tests/FreshRender.h"
 #include "tests/QtProgram.h"
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -20,10 +23,10 @@ using test::FreshRender;
 using test::RunProgram;
 using test::Settle;
 
-void Press(Window* window, int key, bool repeat = false) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat);
+void Press(Window* window, int key, bool repeat = false, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), repeat);
     QApplication::sendEvent(window, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(), repeat);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), repeat);
     QApplication::sendEvent(window, &release);
 }
 
@@ -184,6 +187,42 @@ TEST(QtKeyTest, OtherKeysChangeNothing) {
         EXPECT_EQ(detectorState.quasiPeakInk, state.quasiPeakInk);
         EXPECT_TRUE(window->isVisible());
     });
+}
+
+// Keys pressed with Alt are system keys, as they are on the real platform:
+// none of them runs a command, and Alt+F4 closes the window. Ctrl and Shift
+// leave a key what it is.
+TEST(QtKeyTest, AltCombinationsAreSystemKeys) {
+    RunAt1000x600([](Window* window) {
+        Press(window, Qt::Key_F2);
+        const QImage before = window->Image().copy();
+        const DetectorState state = detectorState;
+        for (const int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Right, Qt::Key_Left, Qt::Key_F1, Qt::Key_F2, Qt::Key_F3,
+                              Qt::Key_F5, Qt::Key_Alt}) {
+            Press(window, key, false, Qt::AltModifier);
+            Press(window, key, true, Qt::AltModifier);
+        }
+        Settle();
+        EXPECT_EQ(window->Image(), before);
+        EXPECT_EQ(detectorState.pulseWidth, state.pulseWidth);
+        EXPECT_EQ(detectorState.pulsePeriod, state.pulsePeriod);
+        EXPECT_EQ(detectorState.peakOn + detectorState.quasiPeakOn + detectorState.averageOn, 1);
+
+        Press(window, Qt::Key_Up, false, Qt::ControlModifier);
+        Press(window, Qt::Key_Up, false, Qt::ShiftModifier);
+        EXPECT_EQ(detectorState.pulseWidth, state.pulseWidth + 2) << "Ctrl+Up and Shift+Up widen the pulse";
+        EXPECT_TRUE(Matches(window));
+
+        QTimer::singleShot(100, [] { // a dialog opened by mistake would otherwise wait for OK
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ADD_FAILURE() << "Alt+F4 opened the dialog";
+                dialog->done(0);
+            }
+        });
+        Press(window, Qt::Key_F4, false, Qt::AltModifier);
+        EXPECT_TRUE(window->Destroyed()) << "Alt+F4 closes the window";
+    });
+    EXPECT_EQ(qt::LiveDrawingObjects(), 0);
 }
 
 // A resize repaints the static screen only; the on flags stay as they were,

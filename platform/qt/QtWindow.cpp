@@ -94,12 +94,18 @@ bool Window::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+// As on the real platform, a key pressed with Alt, Alt itself and F10 are
+// system keys: they go to default processing, which closes the window on
+// Alt+F4, and never reach the keyboard commands.
 void Window::KeyDown(QKeyEvent* event) {
     const unsigned virtualKey = VirtualKeyOf(event->key());
-    if (virtualKey != 0 && !destroyed_) {
-        const LParam repeat = 1 | (event->isAutoRepeat() ? (LParam{1} << 30) : 0);
-        Send(Msg::KeyDown, virtualKey, repeat);
+    if (virtualKey == 0 || destroyed_) {
+        return;
     }
+    const bool system =
+        event->modifiers().testFlag(Qt::AltModifier) || event->key() == Qt::Key_Alt || virtualKey == Vk::F10;
+    const LParam repeat = 1 | (event->isAutoRepeat() ? (LParam{1} << 30) : 0);
+    Send(system ? Msg::SysKeyDown : Msg::KeyDown, virtualKey, repeat);
 }
 
 void Window::Present(const ChangedRegion& changed) {

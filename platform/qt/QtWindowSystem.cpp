@@ -96,10 +96,15 @@ void ShowWindow(Window* window, int showState) {
 
 void UpdateWindow(Window* window) { window->PaintNowIfInvalid(); }
 
-LResult DefWindowProcA(Window* window, unsigned message, WParam, LParam) {
+LResult DefWindowProcA(Window* window, unsigned message, WParam wParam, LParam) {
     switch (message) {
     case Msg::Close:
         DestroyWindow(window);
+        return 0;
+    case Msg::SysKeyDown:
+        if (wParam == Vk::F4) { // Alt+F4: the window menu's Close
+            window->Send(Msg::Close, 0, 0);
+        }
         return 0;
     case Msg::Paint:
         window->TakeInvalidArea(); // as the real platform validates an unpainted area

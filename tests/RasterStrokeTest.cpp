@@ -227,6 +227,38 @@ TEST_F(RasterStrokeTest, RandomStrokesMatchTheReference) {
     }
 }
 
+// Where a steep segment continues a steep one, the rows they share lie at the
+// joint: below it in a fall, above it in a rise, and a pen of even width
+// reaches one row further on one side than on the other. Each case takes the
+// joint in one direction after segments going the other way, so rows taken
+// from the wrong side, or from an earlier segment's direction, leave pixels
+// toggled twice or not at all.
+TEST_F(RasterStrokeTest, SteepChainsChangeTheirJointRowsOnce) {
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+    };
+    const Case cases[] = {
+        {"a fall continuing a fall", {{20, 2}, {22, 12}, {24, 22}, {25, 32}, {27, 44}}},
+        {"a rise continuing a rise", {{20, 44}, {22, 34}, {24, 24}, {25, 14}, {27, 2}}},
+        {"a fall leaning left", {{30, 2}, {28, 12}, {27, 22}, {24, 32}, {23, 44}}},
+        {"a rise leaning left", {{30, 44}, {28, 34}, {27, 24}, {24, 14}, {23, 2}}},
+        {"a rise, then a fall continuing a fall", {{10, 45}, {13, 5}, {17, 20}, {21, 44}}},
+        {"a fall, then a rise continuing a rise", {{10, 2}, {13, 42}, {17, 27}, {21, 3}}},
+        {"steps shorter than the pen", {{20, 10}, {21, 12}, {22, 14}, {23, 16}, {24, 18}}},
+        {"an upright between two falls", {{20, 2}, {22, 12}, {22, 22}, {24, 32}}},
+    };
+    for (const Case& c : cases) {
+        for (const int width : {1, 2, 3, 4, 5, 6}) {
+            for (const RasterOp op : {RasterOp::CopyPen, RasterOp::XorPen, RasterOp::NotXorPen}) {
+                for (const Rect clip : {kWhole, kInner}) {
+                    ExpectLikeReference({c.points, width, op, clip}, c.name);
+                }
+            }
+        }
+    }
+}
+
 // The joint is in both strokes, so xor toggles it twice, however well the
 // second stroke's first segment would continue the first's last.
 TEST_F(RasterStrokeTest, AStrokeThatStartsWhereASteepOneEndedIsAStrokeOfItsOwn) {

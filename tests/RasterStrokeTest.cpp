@@ -307,15 +307,16 @@ TEST_F(RasterStrokeTest, StrokesEndAtMovesSelectionsRasterOpsAndText) {
     };
     for (const Case& c : cases) {
         canvas.Resize(kWidth, kHeight);
-        RasterSurface surface(canvas, glyphs);
-        surface.SelectObject(ToPen(&pen));
-        surface.SetROP2(RasterOp::XorPen);
-        surface.MoveToEx(10, 20);
-        surface.LineTo(40, 20);
-        c.between(surface, pen);
-        EXPECT_EQ(surface.GetCurrentPositionEx(), (Point{40, 20})) << c.name;
-        surface.LineTo(25, 20);
-        surface.MoveToEx(0, 0);
+        {
+            RasterSurface surface(canvas, glyphs);
+            surface.SelectObject(ToPen(&pen));
+            surface.SetROP2(RasterOp::XorPen);
+            surface.MoveToEx(10, 20);
+            surface.LineTo(40, 20);
+            c.between(surface, pen);
+            EXPECT_EQ(surface.GetCurrentPositionEx(), (Point{40, 20})) << c.name;
+            surface.LineTo(25, 20);
+        }
         const bool inked = canvas.PixelAt(30, 20) != ToPixel(kWhite);
         EXPECT_EQ(inked, !c.endsTheStroke) << c.name;
         EXPECT_NE(canvas.PixelAt(15, 20), ToPixel(kWhite)) << c.name << ": the first segment alone";

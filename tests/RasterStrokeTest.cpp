@@ -323,5 +323,39 @@ TEST_F(RasterStrokeTest, StrokesEndAtMovesSelectionsRasterOpsAndText) {
     }
 }
 
+// The painter keeps pointers into the canvas for the clip and for the upright
+// runs that wait, so a canvas resized under a stroke is a fault of the
+// caller's, stopped before a pixel is touched.
+TEST_F(RasterStrokeTest, ACanvasResizedDuringAStrokeIsCaught) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "asserts are compiled out of release builds";
+#endif
+    struct Case {
+        const char* name;
+        void (*draw)(RasterCanvas&, GlyphSource&);
+    };
+    const Case cases[] = {
+        {"a segment after the resize",
+         [](RasterCanvas& c, GlyphSource& g) {
+             RasterSurface surface(c, g);
+             surface.LineTo(10, 10);
+             c.Resize(kWidth / 2, kHeight / 2);
+             surface.LineTo(20, 10);
+         }},
+        {"an upright run waiting until the surface ends",
+         [](RasterCanvas& c, GlyphSource& g) {
+             RasterSurface surface(c, g);
+             surface.SetROP2(RasterOp::XorPen);
+             surface.MoveToEx(10, 0);
+             surface.LineTo(10, kHeight - 1);
+             surface.MoveToEx(0, 0);
+             c.Resize(kWidth / 2, kHeight / 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DEATH(c.draw(canvas, glyphs), "the canvas keeps its size during a stroke") << c.name;
+    }
+}
+
 } // namespace
 } // namespace qv

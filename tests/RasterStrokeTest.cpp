@@ -227,6 +227,38 @@ TEST_F(RasterStrokeTest, RandomStrokesMatchTheReference) {
     }
 }
 
+// Where a steep segment continues a steep one, the rows they share lie at the
+// joint: below it in a fall, above it in a rise, and a pen of even width
+// reaches one row further on one side than on the other. Each case takes the
+// joint in one direction after segments going the other way, so rows taken
+// from the wrong side, or from an earlier segment's direction, leave pixels
+// toggled twice or not at all.
+TEST_F(RasterStrokeTest, SteepChainsChangeTheirJointRowsOnce) {
+    struct Case {
+        const char* name;
+        std::vector<Point> points;
+    };
+    const Case cases[] = {
+        {"a fall continuing a fall", {{20, 2}, {22, 12}, {24, 22}, {25, 32}, {27, 44}}},
+        {"a rise continuing a rise", {{20, 44}, {22, 34}, {24, 24}, {25, 14}, {27, 2}}},
+        {"a fall leaning left", {{30, 2}, {28, 12}, {27, 22}, {24, 32}, {23, 44}}},
+        {"a rise leaning left", {{30, 44}, {28, 34}, {27, 24}, {24, 14}, {23, 2}}},
+        {"a rise, then a fall continuing a fall", {{10, 45}, {13, 5}, {17, 20}, {21, 44}}},
+        {"a fall, then a rise continuing a rise", {{10, 2}, {13, 42}, {17, 27}, {21, 3}}},
+        {"steps shorter than the pen", {{20, 10}, {21, 12}, {22, 14}, {23, 16}, {24, 18}}},
+        {"an upright between two falls", {{20, 2}, {22, 12}, {22, 22}, {24, 32}}},
+    };
+    for (const Case& c : cases) {
+        for (const int width : {1, 2, 3, 4, 5, 6}) {
+            for (const RasterOp op : {RasterOp::CopyPen, RasterOp::XorPen, RasterOp::NotXorPen}) {
+                for (const Rect clip : {kWhole, kInner}) {
+                    ExpectLikeReference({c.points, width, op, clip}, c.name);
+                }
+            }
+        }
+    }
+}
+
 // The joint is in both strokes, so xor toggles it twice, however well the
 // second stroke's first segment would continue the first's last.
 TEST_F(RasterStrokeTest, AStrokeThatStartsWhereASteepOneEndedIsAStrokeOfItsOwn) {
@@ -275,18 +307,53 @@ TEST_F(RasterStrokeTest, StrokesEndAtMovesSelectionsRasterOpsAndText) {
     };
     for (const Case& c : cases) {
         canvas.Resize(kWidth, kHeight);
-        RasterSurface surface(canvas, glyphs);
-        surface.SelectObject(ToPen(&pen));
-        surface.SetROP2(RasterOp::XorPen);
-        surface.MoveToEx(10, 20);
-        surface.LineTo(40, 20);
-        c.between(surface, pen);
-        EXPECT_EQ(surface.GetCurrentPositionEx(), (Point{40, 20})) << c.name;
-        surface.LineTo(25, 20);
-        surface.MoveToEx(0, 0);
+        {
+            RasterSurface surface(canvas, glyphs);
+            surface.SelectObject(ToPen(&pen));
+            surface.SetROP2(RasterOp::XorPen);
+            surface.MoveToEx(10, 20);
+            surface.LineTo(40, 20);
+            c.between(surface, pen);
+            EXPECT_EQ(surface.GetCurrentPositionEx(), (Point{40, 20})) << c.name;
+            surface.LineTo(25, 20);
+        }
         const bool inked = canvas.PixelAt(30, 20) != ToPixel(kWhite);
         EXPECT_EQ(inked, !c.endsTheStroke) << c.name;
         EXPECT_NE(canvas.PixelAt(15, 20), ToPixel(kWhite)) << c.name << ": the first segment alone";
+    }
+}
+
+// The painter keeps pointers into the canvas for the clip and for the upright
+// runs that wait, so a canvas resized under a stroke is a fault of the
+// caller's, stopped before a pixel is touched.
+TEST_F(RasterStrokeTest, ACanvasResizedDuringAStrokeIsCaught) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "asserts are compiled out of release builds";
+#endif
+    struct Case {
+        const char* name;
+        void (*draw)(RasterCanvas&, GlyphSource&);
+    };
+    const Case cases[] = {
+        {"a segment after the resize",
+         [](RasterCanvas& c, GlyphSource& g) {
+             RasterSurface surface(c, g);
+             surface.LineTo(10, 10);
+             c.Resize(kWidth / 2, kHeight / 2);
+             surface.LineTo(20, 10);
+         }},
+        {"an upright run waiting until the surface ends",
+         [](RasterCanvas& c, GlyphSource& g) {
+             RasterSurface surface(c, g);
+             surface.SetROP2(RasterOp::XorPen);
+             surface.MoveToEx(10, 0);
+             surface.LineTo(10, kHeight - 1);
+             surface.MoveToEx(0, 0);
+             c.Resize(kWidth / 2, kHeight / 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DEATH(c.draw(canvas, glyphs), "the canvas keeps its size during a stroke") << c.name;
     }
 }
 

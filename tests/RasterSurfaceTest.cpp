@@ -206,6 +206,7 @@ TEST_F(RasterTest, XorStrokesAreWhollyOnTheCanvasBeforeTextOrACopyStroke) {
              s.SetROP2(RasterOp::CopyPen);
              s.MoveToEx(50, 200);
              s.LineTo(150, 200);
+             s.MoveToEx(0, 0);
          },
          ToPixel(kRed)},
     };
@@ -223,14 +224,16 @@ TEST_F(RasterTest, XorStrokesAreWhollyOnTheCanvasBeforeTextOrACopyStroke) {
 }
 
 TEST_F(RasterTest, SeparateStrokesEachToggleTheirPixels) {
-    RasterSurface surface(canvas, glyphs);
-    surface.SetROP2(RasterOp::XorPen);
     const auto before = Snapshot();
-    surface.SelectObject(ToPen(&kRedPen));
-    surface.MoveToEx(10, 10);
-    surface.LineTo(90, 40);
-    surface.MoveToEx(10, 10);
-    surface.LineTo(90, 40);
+    {
+        RasterSurface surface(canvas, glyphs);
+        surface.SetROP2(RasterOp::XorPen);
+        surface.SelectObject(ToPen(&kRedPen));
+        surface.MoveToEx(10, 10);
+        surface.LineTo(90, 40);
+        surface.MoveToEx(10, 10);
+        surface.LineTo(90, 40);
+    }
     EXPECT_EQ(Snapshot(), before);
 }
 
@@ -242,9 +245,9 @@ TEST_F(RasterTest, CopyPenIgnoresTheOldPixelAndTextIgnoresTheRasterOp) {
     surface.LineTo(50, 10);
     surface.MoveToEx(10, 10);
     surface.LineTo(50, 10);
+    surface.SetROP2(RasterOp::XorPen); // ends the copy stroke, which puts it on the canvas
     EXPECT_EQ(canvas.PixelAt(30, 10), ToPixel(kRed));
 
-    surface.SetROP2(RasterOp::XorPen);
     surface.SetTextColor(kBlue);
     surface.TextOutA(100, 100, "AB", 2);
     EXPECT_EQ(canvas.PixelAt(101, 105), ToPixel(kBlue));

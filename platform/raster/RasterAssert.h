@@ -1,0 +1,28 @@
+// QV_ASSERT(condition, "sentence") checks what the raster code relies on and,
+// when it does not hold, says so in the sentence and stops the program. Like
+// assert, it is compiled out of release builds (NDEBUG), where the condition
+// is not evaluated; it still names its variables, so none is left unused.
+#pragma once
+
+#ifdef NDEBUG
+
+#define QV_ASSERT(condition, sentence) static_cast<void>(sizeof(static_cast<bool>(condition)))
+
+#else
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace qv {
+
+[[noreturn]] inline void AssertFailed(const char* condition, const char* sentence, const char* file, int line) {
+    std::fprintf(stderr, "%s:%d: %s (%s does not hold)\n", file, line, sentence, condition);
+    std::abort();
+}
+
+} // namespace qv
+
+#define QV_ASSERT(condition, sentence)                                                                                 \
+    ((condition) ? static_cast<void>(0) : ::qv::AssertFailed(#condition, sentence, __FILE__, __LINE__))
+
+#endif

@@ -166,25 +166,35 @@ void SegmentRows::WalkSteep(const Segment& segment, const WalkPaint& paint) {
     const Ink ink = paint.ink; // a copy, which stores to pixels cannot be taken to change
     const std::ptrdiff_t step = paint.step;
     const int first = paint.first;
-    std::uint32_t* line = paint.line;
-    Span* out = table_.At(segment.spans) + (down > 0 ? 0 : rows - 1);
+    // The walk steps to the next row after each one, and past the last row
+    // of an upward walk that would be a pointer outside its buffer, which
+    // C++ does not allow even unused. Addresses are stepped as integers, with
+    // the wrap-around unsigned arithmetic defines, and made pointers only for
+    // the rows that exist.
+    const auto address = [](const void* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); };
+    std::uintptr_t line = address(paint.line);
+    std::uintptr_t out = address(table_.At(segment.spans) + (down > 0 ? 0 : rows - 1));
+    const auto lineStep = static_cast<std::uintptr_t>(step * static_cast<std::ptrdiff_t>(sizeof(std::uint32_t)));
+    const auto outStep = static_cast<std::uintptr_t>(down * static_cast<std::ptrdiff_t>(sizeof(Span)));
     int x = from.x;
     long long remainder = steps;
-    for (int k = 0; k <= steps; ++k, out += down, line += step) {
+    for (int k = 0; k <= steps; ++k, out += outStep, line += lineStep) {
         column[width - 1 + k] = x;
-        *out = {std::min(column[k], x) + low, std::max(column[k], x) + high};
+        Span& span = *reinterpret_cast<Span*>(out);
+        span = {std::min(column[k], x) + low, std::max(column[k], x) + high};
         if (k >= first) {
-            ink.Paint(line, *out);
+            ink.Paint(reinterpret_cast<std::uint32_t*>(line), span);
         }
         remainder += twiceDx;
         const bool carry = remainder >= denominator;
         remainder -= carry ? denominator : 0;
         x += carry ? xStep : 0;
     }
-    for (int k = steps + 1; k < rows; ++k, out += down, line += step) {
-        *out = {std::min(column[k], to.x) + low, std::max(column[k], to.x) + high};
+    for (int k = steps + 1; k < rows; ++k, out += outStep, line += lineStep) {
+        Span& span = *reinterpret_cast<Span*>(out);
+        span = {std::min(column[k], to.x) + low, std::max(column[k], to.x) + high};
         if (k >= first) {
-            ink.Paint(line, *out);
+            ink.Paint(reinterpret_cast<std::uint32_t*>(line), span);
         }
     }
 }

@@ -3,6 +3,7 @@
 // what the command changed, so after every command of a key story the pixels
 // the X server holds for the window must equal the retained image exactly;
 // any changed pixel left out of what was shown still has its old value there.
+#include "platform/qt/QtDialog.h"
 #include "tests/QtProgram.h"
 
 #include <QGuiApplication>
@@ -10,12 +11,17 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace qv {
 namespace {
@@ -125,6 +131,77 @@ INSTANTIATE_TEST_SUITE_P(TwoSizes, QtScreenTest,
                          ::testing::Values(Sizes{"Default", {1000, 700}, {1283, 917}},
                                            Sizes{"FourK", {3840, 2160}, {2999, 1601}}),
                          [](const ::testing::TestParamInfo<Sizes>& param) { return std::string(param.param.name); });
+
+// What the dialog asks of a window manager, as the X server holds it: a
+// modal frame with a caption, a window menu and a close box, no minimise or
+// maximise, and a size that cannot change. (Openbox draws its minimise and
+// maximise buttons whatever a window asks; other window managers follow it.)
+std::vector<std::uint32_t> Property(xcb_connection_t* connection, xcb_window_t window, const char* name) {
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    std::vector<std::uint32_t> values;
+    if (atom == nullptr) {
+        return values;
+    }
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 32), nullptr);
+    std::free(atom);
+    if (reply != nullptr && reply->format == 32) {
+        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return values;
+}
+
+TEST(QtScreenDialogTest, AsksForACaptionAndACloseBoxOnly) {
+    enum : std::uint32_t { // the window manager's bits
+        kFunctions = 1,
+        kDecorations = 2,
+        kFunctionAll = 1,
+        kFunctionMinimise = 8,
+        kFunctionMaximise = 16,
+        kFunctionClose = 32,
+        kDecorAll = 1,
+        kDecorTitle = 8,
+        kDecorMenu = 16,
+        kDecorMinimise = 32,
+        kDecorMaximise = 64,
+    };
+    RunProgram([] {
+        Window* window = FindMainWindow();
+        ASSERT_NE(window, nullptr);
+        Present();
+        bool checked = false;
+        QTimer::singleShot(50, [&] {
+            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            Present();
+            auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+            ASSERT_NE(x11, nullptr);
+            const auto id = static_cast<xcb_window_t>(dialog->winId());
+            const std::vector<std::uint32_t> motif = Property(x11->connection(), id, "_MOTIF_WM_HINTS");
+            ASSERT_GE(motif.size(), 3U);
+            EXPECT_EQ(motif[0] & (kFunctions | kDecorations), kFunctions | kDecorations);
+            EXPECT_EQ(motif[1] & (kFunctionAll | kFunctionMinimise | kFunctionMaximise), 0U);
+            EXPECT_NE(motif[1] & kFunctionClose, 0U);
+            EXPECT_EQ(motif[2] & (kDecorAll | kDecorMinimise | kDecorMaximise), 0U);
+            EXPECT_EQ(motif[2] & (kDecorTitle | kDecorMenu), kDecorTitle | kDecorMenu);
+            const std::vector<std::uint32_t> size = Property(x11->connection(), id, "WM_NORMAL_HINTS");
+            ASSERT_GE(size.size(), 9U);
+            EXPECT_EQ(size[5], size[7]) << "the least and the greatest width";
+            EXPECT_EQ(size[6], size[8]) << "the least and the greatest height";
+            const std::vector<std::uint32_t> owner = Property(x11->connection(), id, "WM_TRANSIENT_FOR");
+            ASSERT_EQ(owner.size(), 1U);
+            EXPECT_EQ(owner[0], static_cast<std::uint32_t>(window->winId()));
+            checked = true;
+            dialog->done(0);
+        });
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &press);
+        EXPECT_TRUE(checked);
+    });
+}
 
 } // namespace
 } // namespace qv

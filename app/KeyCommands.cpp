@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 #include "dialog/SupportTextDialog.h"
 #include "model/DetectorState.h"
+#include "model/DrawingKit.h"
 #include "resources/resource.h"
 #include "traces/Painters.h"
 
@@ -40,11 +41,16 @@ void Average(DrawingSurface& surface) {
                      drawingKit.labelFont);
 }
 
+// What a toggle key sets on the surface before its painter runs.
+enum class FirstRasterOp { None, NotXor };
+
 // F1 to F3 draw their trace once, which shows it or takes it off; the on flag
-// records which. The quasi-peak and average keys set not-xor first.
-void ToggleTrace(Window* window, void (*trace)(DrawingSurface&), int& on, bool notXorFirst) {
+// records which. The quasi-peak and average keys set not-xor first although
+// their painters set it again: the keys are kept as they have always been,
+// and the painters do not rely on what a caller set.
+void ToggleTrace(Window* window, void (*trace)(DrawingSurface&), int& on, FirstRasterOp first) {
     DrawingSurface* surface = GetDC(window);
-    if (notXorFirst) {
+    if (first == FirstRasterOp::NotXor) {
         surface->SetROP2(RasterOp::NotXorPen);
     }
     trace(*surface);
@@ -58,7 +64,9 @@ void ShowSupportText(Window* window) {
     DialogBoxParamA(programInstance, IDD_SUPPORT_TEXT, window, SupportTextDlgProc, 0);
 }
 
-// The flags go back to a clean screen, and the whole area is repainted.
+// The flags go back to a clean screen, and the whole area is repainted. The
+// surface is taken and released without drawing: the command has always held
+// the window's surface while it invalidates, and the repaint does the drawing.
 void ResetDisplay(Window* window) {
     DrawingSurface* surface = GetDC(window);
     ResetFlags();
@@ -95,13 +103,13 @@ void OnKeyDown(Window* window, unsigned virtualKey) {
         RedrawCycle(window, ShortenPeriod);
         break;
     case Vk::F1:
-        ToggleTrace(window, Peak, detectorState.peakOn, false);
+        ToggleTrace(window, Peak, detectorState.peakOn, FirstRasterOp::None);
         break;
     case Vk::F2:
-        ToggleTrace(window, QuasiPeak, detectorState.quasiPeakOn, true);
+        ToggleTrace(window, QuasiPeak, detectorState.quasiPeakOn, FirstRasterOp::NotXor);
         break;
     case Vk::F3:
-        ToggleTrace(window, Average, detectorState.averageOn, true);
+        ToggleTrace(window, Average, detectorState.averageOn, FirstRasterOp::NotXor);
         break;
     case Vk::F4:
         ShowSupportText(window);

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "model/DetectorState.h"
+#include "model/DrawingKit.h"
 
 namespace qv {
 
@@ -50,7 +51,7 @@ LResult MainWndProc(Window* window, unsigned message, WParam wParam, LParam lPar
         OnDestroy(window);
         return 0;
     case Msg::Size:
-        OnSizeNotification(lParam);
+        OnSizeNotification(LoWord(lParam), HiWord(lParam));
         return 0;
     case Msg::Paint:
         PaintScreen(window);

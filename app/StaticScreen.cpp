@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 #include "app/Version.h"
 #include "model/DetectorState.h"
+#include "model/DrawingKit.h"
 #include "traces/Painters.h"
 
 namespace qv {

@@ -6,7 +6,9 @@ namespace {
 
 constexpr const char* kClassName = "Quorvane";
 
-// While the timer cannot be had, the user may retry or give up.
+// While the timer cannot be had, the user may retry or give up. Nothing
+// handles its ticks, which go to default processing: the display has always
+// asked for this clock and failed without it, and keeps doing both.
 bool AcquireClock(Window* window) {
     while (!SetTimer(window, ID_CLOCK, 50)) {
         if (MessageBoxA(window, "Too many clocks or timers!", "Quorvane", kRetryCancelExclamation) == kIdCancel) {

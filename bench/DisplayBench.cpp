@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "bench/BenchSurfaces.h"
 #include "model/DetectorState.h"
+#include "model/DrawingKit.h"
 #include "platform/qt/QtFonts.h"
 #include "traces/Painters.h"
 

@@ -3,11 +3,11 @@
 namespace qv {
 
 DetectorState detectorState;
-DrawingKit drawingKit;
 
 namespace {
 
-// Both period rules keep the five-pulse train within about 7/8 of the width.
+// The five periods of the train must fit in 5/8 of the width; as the train
+// starts at a quarter of it, it then ends within 7/8 of the width.
 bool TrainTooLong(const DetectorState& s) { return static_cast<double>((5 * s.clientWidth) / 8) < 5.0 * s.pulsePeriod; }
 
 } // namespace
@@ -19,9 +19,9 @@ void ResetPulseParameters() {
     detectorState.dischargeTau = width * 0.125;
 }
 
-void OnSizeNotification(LParam size) {
-    detectorState.clientWidth = LoWord(size);
-    detectorState.clientHeight = HiWord(size);
+void OnSizeNotification(int width, int height) {
+    detectorState.clientWidth = width;
+    detectorState.clientHeight = height;
 }
 
 void ResetFlags() {
@@ -59,6 +59,9 @@ void LengthenPeriod() {
     }
 }
 
+// The same limit as the widen rule's 0.91 P < w, written the other way round
+// as the rule has always been: the two part only for a NaN, which no width
+// reaches.
 void ShortenPeriod() {
     DetectorState& s = detectorState;
     s.pulsePeriod -= 1.0;

@@ -2,8 +2,6 @@
 // the arrow keys may change it. Every quantity is a distance in pixels.
 #pragma once
 
-#include "platform/WindowSystem.h"
-
 namespace qv {
 
 struct DetectorState {
@@ -24,21 +22,9 @@ struct DetectorState {
 
 extern DetectorState detectorState;
 
-// The drawing objects, alive from window creation to window destruction.
-struct DrawingKit {
-    Pen envelopePen;
-    Pen peakPen;
-    Pen quasiPeakPen;
-    Pen averagePen;
-    Pen meteredPen;
-    Font titleFont;
-    Font labelFont;
-};
-
-extern DrawingKit drawingKit;
-
 void ResetPulseParameters();
-void OnSizeNotification(LParam size);
+// The client area has a new size; the pulse waits for the next repaint.
+void OnSizeNotification(int width, int height);
 void ResetFlags();
 
 void WidenPulse();

@@ -27,6 +27,7 @@ inline constexpr unsigned Destroy = 0x0002;
 inline constexpr unsigned Size = 0x0005;
 inline constexpr unsigned Paint = 0x000F;
 inline constexpr unsigned Close = 0x0010;
+inline constexpr unsigned Quit = 0x0012;
 inline constexpr unsigned KeyDown = 0x0100;
 inline constexpr unsigned SysKeyDown = 0x0104; // F10, and any key pressed with Alt
 inline constexpr unsigned Command = 0x0111;
@@ -34,13 +35,28 @@ inline constexpr unsigned Timer = 0x0113;
 inline constexpr unsigned InitDialog = 0x0110;
 } // namespace Msg
 
+// Keys. Digits and letters are their own upper-case ASCII codes.
 namespace Vk {
+inline constexpr unsigned Back = 0x08;
+inline constexpr unsigned Tab = 0x09;
 inline constexpr unsigned Return = 0x0D;
+inline constexpr unsigned Shift = 0x10;
+inline constexpr unsigned Control = 0x11;
+inline constexpr unsigned Menu = 0x12; // Alt
+inline constexpr unsigned Pause = 0x13;
+inline constexpr unsigned Capital = 0x14; // Caps Lock
 inline constexpr unsigned Escape = 0x1B;
+inline constexpr unsigned Space = 0x20;
+inline constexpr unsigned Prior = 0x21; // Page Up
+inline constexpr unsigned Next = 0x22;  // Page Down
+inline constexpr unsigned End = 0x23;
+inline constexpr unsigned Home = 0x24;
 inline constexpr unsigned Left = 0x25;
 inline constexpr unsigned Up = 0x26;
 inline constexpr unsigned Right = 0x27;
 inline constexpr unsigned Down = 0x28;
+inline constexpr unsigned Insert = 0x2D;
+inline constexpr unsigned Delete = 0x2E;
 inline constexpr unsigned F1 = 0x70;
 inline constexpr unsigned F2 = 0x71;
 inline constexpr unsigned F3 = 0x72;
@@ -49,8 +65,22 @@ inline constexpr unsigned F5 = 0x74;
 inline constexpr unsigned F10 = 0x79;
 } // namespace Vk
 
+// Show states: how ShowWindow is to show a window.
+namespace Sw {
+inline constexpr int Hide = 0;
+inline constexpr int ShowMinimized = 2;
+inline constexpr int ShowMaximized = 3;
+inline constexpr int Minimize = 6;
+inline constexpr int ShowMinNoActive = 7;
+inline constexpr int ShowDefault = 10;
+} // namespace Sw
+
+// A key-down's lParam: a repeat count of 1, and whether the key was already
+// down, as it is for the presses that key repeat makes.
+inline constexpr LParam kKeyPressed = 1;
+inline constexpr LParam kKeyWasDown = LParam{1} << 30;
+
 inline constexpr unsigned kClassRedrawOnResize = 0x0003;  // CS_HREDRAW | CS_VREDRAW
-inline constexpr int kShowDefault = 10;                   // SW_SHOWDEFAULT
 inline constexpr unsigned kRetryCancelExclamation = 0x35; // MB_ICONEXCLAMATION | MB_RETRYCANCEL
 inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;
@@ -78,6 +108,12 @@ struct Message {
 
 constexpr int LoWord(LParam value) { return static_cast<int>(static_cast<std::uint32_t>(value) & 0xFFFFU); }
 constexpr int HiWord(LParam value) { return static_cast<int>((static_cast<std::uint32_t>(value) >> 16) & 0xFFFFU); }
+// Two 16-bit halves in one parameter, as a size message carries the client
+// width and height.
+constexpr LParam MakeLParam(int low, int high) {
+    return static_cast<LParam>((static_cast<std::uint32_t>(high) & 0xFFFFU) << 16 |
+                               (static_cast<std::uint32_t>(low) & 0xFFFFU));
+}
 
 struct FontDescription {
     int height = 0;

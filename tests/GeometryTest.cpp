@@ -2,6 +2,7 @@
 // surface.
 #include "app/MainWindow.h"
 #include "model/DetectorState.h"
+#include "model/DrawingKit.h"
 #include "tests/RecordingSurface.h"
 #include "traces/Painters.h"
 
@@ -34,7 +35,7 @@ protected:
     }
 
     static void Repaint(int width, int height) {
-        OnSizeNotification(static_cast<LParam>((height << 16) | width));
+        OnSizeNotification(width, height);
         ResetPulseParameters();
     }
 

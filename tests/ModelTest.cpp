@@ -14,7 +14,7 @@ protected:
     void SetUp() override { detectorState = DetectorState{}; }
 
     static void ResizeAndRepaint(int width, int height) {
-        OnSizeNotification(static_cast<LParam>((height << 16) | width));
+        OnSizeNotification(width, height);
         ResetPulseParameters();
     }
 };
@@ -61,15 +61,6 @@ TEST_F(DetectorStateTest, RepaintDerivesThePulseParametersFromTheWidth) {
     EXPECT_DOUBLE_EQ(detectorState.pulseWidth, 9.92);
     EXPECT_DOUBLE_EQ(detectorState.pulsePeriod, 49.6);
     EXPECT_DOUBLE_EQ(detectorState.dischargeTau, 124.0);
-}
-
-TEST_F(DetectorStateTest, SizeNotificationTakesTheTwoHalvesAndLeavesThePulseAlone) {
-    ResizeAndRepaint(1000, 600);
-    OnSizeNotification(static_cast<LParam>((0xFFFFLL << 16) | 0x1234));
-    EXPECT_EQ(detectorState.clientWidth, 0x1234);
-    EXPECT_EQ(detectorState.clientHeight, 0xFFFF);
-    EXPECT_EQ(detectorState.pulseWidth, 10.0);
-    EXPECT_EQ(detectorState.pulsePeriod, 50.0);
 }
 
 TEST_F(DetectorStateTest, ResetFlagsClearsOnFlagsAndSetsInk) {
@@ -131,7 +122,7 @@ TEST_F(DetectorStateTest, RefusedStepIsUndoneByTheOppositeStep) {
 TEST_F(DetectorStateTest, NarrowTestUsesTheCurrentClientWidth) {
     ResizeAndRepaint(1000, 600);
     detectorState.pulseWidth = 12;
-    OnSizeNotification(static_cast<LParam>((600 << 16) | 500));
+    OnSizeNotification(500, 600);
     NarrowPulse();
     NarrowPulse();
     NarrowPulse();

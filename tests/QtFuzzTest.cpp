@@ -76,7 +76,7 @@ TEST(QtFuzzTest, RandomEventsKeepTheScreenInStepWithTheState) {
     RegisterClassExA(windowClass);
     Window* window = CreateWindowExA("QuorvaneFuzz", "Quorvane", 0, 0, 640, 480, nullptr);
     ASSERT_NE(window, nullptr);
-    ShowWindow(window, kShowDefault);
+    ShowWindow(window, Sw::ShowDefault);
     window->resize(640, 480);
     Settle();
     UpdateWindow(window);
@@ -94,7 +94,7 @@ TEST(QtFuzzTest, RandomEventsKeepTheScreenInStepWithTheState) {
             }
             const int repeats = below(4) == 0 ? 1 + below(30) : 1;
             for (int i = 0; i < repeats; ++i) {
-                window->Send(Msg::KeyDown, key, 1 | (i > 0 ? (LParam{1} << 30) : 0));
+                window->Send(Msg::KeyDown, key, kKeyPressed | (i > 0 ? kKeyWasDown : 0));
             }
             what = "key " + std::to_string(key) + " x" + std::to_string(repeats);
             if (key == Vk::F5) {

@@ -55,7 +55,7 @@ inline int RunProgram(const std::function<void()>& script) {
             window->close();
         }
     });
-    return WinMain(nullptr, kShowDefault);
+    return WinMain(nullptr, Sw::ShowDefault);
 }
 
 } // namespace qv::test

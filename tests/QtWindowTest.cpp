@@ -198,7 +198,7 @@ TEST(QtWindowTest, TimerFailureOffersRetryAndCancel) {
                 });
             }
         });
-        EXPECT_EQ(WinMain(nullptr, kShowDefault), 0);
+        EXPECT_EQ(WinMain(nullptr, Sw::ShowDefault), 0);
         EXPECT_TRUE(sawBox);
         EXPECT_FALSE(shownDuringBox);
         if (!c.windowShown) {
@@ -226,13 +226,26 @@ TEST(QtWindowTest, ClosingTheWindowUnderTheTimerBoxCancelsIt) {
         window->close();
         closed = true;
     });
-    EXPECT_EQ(WinMain(nullptr, kShowDefault), 0);
+    EXPECT_EQ(WinMain(nullptr, Sw::ShowDefault), 0);
     EXPECT_TRUE(closed);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     Message quit;
     EXPECT_FALSE(GetMessageA(quit)) << "destruction posted the quit message";
     EXPECT_EQ(FindMainWindow(), nullptr);
     EXPECT_EQ(qt::LiveDrawingObjects(), 0);
+}
+
+// The window procedure takes the width from the size message's low half and
+// the height from its high half; the pulse waits for the repaint.
+TEST(QtWindowProcedureTest, SizeMessageTakesTheTwoHalvesAndLeavesThePulseAlone) {
+    detectorState = DetectorState{};
+    detectorState.pulseWidth = 10.0;
+    detectorState.pulsePeriod = 50.0;
+    EXPECT_EQ(MainWndProc(nullptr, Msg::Size, 0, MakeLParam(0x1234, 0xFFFF)), 0);
+    EXPECT_EQ(detectorState.clientWidth, 0x1234);
+    EXPECT_EQ(detectorState.clientHeight, 0xFFFF);
+    EXPECT_EQ(detectorState.pulseWidth, 10.0);
+    EXPECT_EQ(detectorState.pulsePeriod, 50.0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // loop, closing, and the dialog services.
 #include "app/MainWindow.h"
 #include "model/DetectorState.h"
+#include "model/DrawingKit.h"
 #include "platform/win32/Win32Handles.h"
 #include "platform/win32/Win32Platform.h"
 

@@ -104,8 +104,8 @@ void Window::KeyDown(QKeyEvent* event) {
     }
     const bool system =
         event->modifiers().testFlag(Qt::AltModifier) || event->key() == Qt::Key_Alt || virtualKey == Vk::F10;
-    const LParam repeat = 1 | (event->isAutoRepeat() ? (LParam{1} << 30) : 0);
-    Send(system ? Msg::SysKeyDown : Msg::KeyDown, virtualKey, repeat);
+    const LParam keyData = kKeyPressed | (event->isAutoRepeat() ? kKeyWasDown : 0);
+    Send(system ? Msg::SysKeyDown : Msg::KeyDown, virtualKey, keyData);
 }
 
 void Window::Present(const ChangedRegion& changed) {
@@ -150,9 +150,7 @@ void Window::resizeEvent(QResizeEvent*) {
     sentWidth_ = width();
     sentHeight_ = height();
     SizeCanvas(width(), height());
-    const LParam size = static_cast<LParam>((static_cast<std::uint32_t>(height() & 0xFFFF) << 16) |
-                                            static_cast<std::uint32_t>(width() & 0xFFFF));
-    Send(Msg::Size, 0, size);
+    Send(Msg::Size, 0, MakeLParam(width(), height()));
     Invalidate(canvas_.Bounds());
 }
 
@@ -197,33 +195,33 @@ unsigned VirtualKeyOf(int qtKey) {
     case Qt::Key_Escape:
         return Vk::Escape;
     case Qt::Key_Backspace:
-        return 0x08;
+        return Vk::Back;
     case Qt::Key_Tab:
-        return 0x09;
+        return Vk::Tab;
     case Qt::Key_Shift:
-        return 0x10;
+        return Vk::Shift;
     case Qt::Key_Control:
-        return 0x11;
+        return Vk::Control;
     case Qt::Key_Alt:
-        return 0x12;
+        return Vk::Menu;
     case Qt::Key_Pause:
-        return 0x13;
+        return Vk::Pause;
     case Qt::Key_CapsLock:
-        return 0x14;
+        return Vk::Capital;
     case Qt::Key_Space:
-        return 0x20;
+        return Vk::Space;
     case Qt::Key_PageUp:
-        return 0x21;
+        return Vk::Prior;
     case Qt::Key_PageDown:
-        return 0x22;
+        return Vk::Next;
     case Qt::Key_End:
-        return 0x23;
+        return Vk::End;
     case Qt::Key_Home:
-        return 0x24;
+        return Vk::Home;
     case Qt::Key_Insert:
-        return 0x2D;
+        return Vk::Insert;
     case Qt::Key_Delete:
-        return 0x2E;
+        return Vk::Delete;
     default:
         break;
     }

@@ -40,6 +40,11 @@ public:
     void BeginModal(QDialog* dialog);
     void EndModal();
 
+    // The frame's size the window was created with; the client area is fitted
+    // to it once the window is shown and the frame is known.
+    void SetOuterSize(QSize size) { outerSize_ = size; }
+    QSize OuterSize() const { return outerSize_; }
+
     RasterCanvas& Canvas() { return canvas_; }
     const QImage& Image() const { return image_; }
     std::map<unsigned, int>& Timers() { return timers_; }
@@ -65,6 +70,7 @@ private:
     bool shownOnce_ = false;
     bool destroyed_ = false;
     QDialog* modal_ = nullptr;
+    QSize outerSize_;
     int sentWidth_ = -1;
     int sentHeight_ = -1;
     std::map<unsigned, int> timers_; // the program's timer id to Qt's

@@ -65,29 +65,29 @@ Window* CreateWindowExA(const char* className, const char* caption, int x, int y
     window->setWindowTitle(QString::fromLatin1(caption));
     window->move(x, y);
     window->resize(ClientSizeFor(*window, width, height));
-    window->setProperty("qvOuterSize", QSize(width, height));
+    window->SetOuterSize(QSize(width, height));
     window->Send(Msg::Create, 0, 0);
     return window;
 }
 
 void ShowWindow(Window* window, int showState) {
     switch (showState) {
-    case 0:
+    case Sw::Hide:
         window->hide();
         return;
-    case 2:
-    case 6:
-    case 7:
+    case Sw::ShowMinimized:
+    case Sw::Minimize:
+    case Sw::ShowMinNoActive:
         window->showMinimized();
         return;
-    case 3:
+    case Sw::ShowMaximized:
         window->showMaximized();
         return;
     default:
         window->show();
         break;
     }
-    const QSize outer = window->property("qvOuterSize").toSize();
+    const QSize outer = window->OuterSize();
     const QSize client = ClientSizeFor(*window, outer.width(), outer.height());
     if (client != window->size()) {
         window->resize(client);
@@ -123,7 +123,7 @@ bool GetMessageA(Message& message) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     system.quitPosted = false;
-    message = Message{nullptr, 0x0012, static_cast<WParam>(system.quitCode), 0};
+    message = Message{nullptr, Msg::Quit, static_cast<WParam>(system.quitCode), 0};
     return false;
 }
 

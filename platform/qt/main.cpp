@@ -44,5 +44,5 @@ void CloseWindowsOnSignals(QApplication& application) {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     CloseWindowsOnSignals(application);
-    return qv::WinMain(nullptr, qv::kShowDefault);
+    return qv::WinMain(nullptr, qv::Sw::ShowDefault);
 }

@@ -93,7 +93,7 @@ int Snapshot(const Options& options) {
     qv::RegisterClassExA(windowClass);
     qv::Window* window =
         qv::CreateWindowExA("QuorvaneSnapshot", "Quorvane", 0, 0, options.width, options.height, nullptr);
-    qv::ShowWindow(window, qv::kShowDefault);
+    qv::ShowWindow(window, qv::Sw::ShowDefault);
     window->resize(options.width, options.height);
     QCoreApplication::processEvents();
     qv::UpdateWindow(window);

@@ -1,0 +1,7 @@
+#include "model/DrawingKit.h"
+
+namespace qv {
+
+DrawingKit drawingKit;
+
+} // namespace qv

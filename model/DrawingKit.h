@@ -1,0 +1,23 @@
+// The drawing objects of the display: five pens and two fonts, made when the
+// window is created and deleted when it is destroyed. They are handles of the
+// drawing-surface interface, the one thing of platform/ the model names.
+#pragma once
+
+#include "platform/DrawingSurface.h"
+
+namespace qv {
+
+// The drawing objects, alive from window creation to window destruction.
+struct DrawingKit {
+    Pen envelopePen;
+    Pen peakPen;
+    Pen quasiPeakPen;
+    Pen averagePen;
+    Pen meteredPen;
+    Font titleFont;
+    Font labelFont;
+};
+
+extern DrawingKit drawingKit;
+
+} // namespace qv

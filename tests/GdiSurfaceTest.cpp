@@ -299,13 +299,16 @@ TEST_F(GdiTest, PenFootprintAgainstTheRasterSurface) {
     const RasterPen magenta{2, kMagenta};
     const TracePens gdiPens{kit.envelope, kit.quasiPeak, kit.metered, kit.average, kit.label};
     const TracePens rasterPens{ToPen(&black), ToPen(&blue), ToPen(&green), ToPen(&magenta), Font{30}};
+    // GDI's 2-pixel lines and the raster brush agree on every upright and
+    // level line. On the quasi-peak curve's slanted segments GDI's line sits a
+    // column to the right on steep rises: 715 pixels of about 2,550 differ.
     struct Case {
         const char* name;
         void (*paint)(DrawingSurface&, const TracePens&);
+        int mostDiffering;
     };
-    const Case cases[] = {{"envelope", PaintEnvelope}, {"quasi-peak", PaintQuasiPeak}, {"average", PaintAverage}};
-    int totalInk = 0;
-    int totalDiffer = 0;
+    const Case cases[] = {
+        {"envelope", PaintEnvelope, 0}, {"quasi-peak", PaintQuasiPeak, 720}, {"average", PaintAverage, 0}};
     for (const Case& c : cases) {
         Prepare(kFootprintWidth, kFootprintHeight);
         detectorState.quasiPeakInk = detectorState.averageInk = 0;
@@ -333,14 +336,10 @@ TEST_F(GdiTest, PenFootprintAgainstTheRasterSurface) {
                 differ += gdi != raster ? 1 : 0;
             }
         }
-        std::printf("%-10s GDI %5d inked, raster %5d inked, %5d pixels differ\n", c.name, gdiInk, rasterInk, differ);
-        EXPECT_GT(gdiInk, 0) << c.name;
         EXPECT_GT(rasterInk, 0) << c.name;
-        EXPECT_LE(differ, rasterInk / 2) << c.name << ": the footprints should mostly coincide";
-        totalInk += rasterInk;
-        totalDiffer += differ;
+        EXPECT_NEAR(gdiInk, rasterInk, rasterInk / 100) << c.name << ": the same number of pixels, give or take 1 %";
+        EXPECT_LE(differ, c.mostDiffering) << c.name;
     }
-    std::printf("all traces: %d pixels differ, against %d inked on the raster surface\n", totalDiffer, totalInk);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace qv {
@@ -42,57 +44,76 @@ protected:
     RecordingSurface surface;
 };
 
-std::vector<Point> PulseTrain(int x, int base, int top, int pulse, int period) {
-    std::vector<Point> points{{x, base}};
-    for (int i = 0; i < 5; ++i) {
-        points.insert(points.end(), {{x, top}, {x + pulse, top}, {x + pulse, base}, {x + period, base}});
-        x += period;
+// The pulse trains and their worked points. The expected points are written
+// out from the formulas by hand: a train starts at (W/4, (3H)/4), each pulse
+// rises H/2, holds trunc(w), falls, and the next starts trunc(P) further on.
+struct TrainCase {
+    const char* name;
+    int width;
+    int height;
+    double pulseWidth; // 0: the repaint's default, W * 0.01
+    std::vector<Point> expected;
+};
+
+void PrintTo(const TrainCase& c, std::ostream* out) { *out << c.name; }
+
+class EnvelopeTest : public GeometryTest, public ::testing::WithParamInterface<TrainCase> {};
+
+TEST_P(EnvelopeTest, FivePulsesFromAQuarterOfTheWidth) {
+    const TrainCase& c = GetParam();
+    Repaint(c.width, c.height);
+    if (c.pulseWidth > 0) {
+        detectorState.pulseWidth = c.pulseWidth;
     }
-    return points;
+    DrawEnvelope(surface, c.width, c.height, kEnvelopePen);
+    ASSERT_EQ(surface.strokes.size(), 1U);
+    EXPECT_EQ(surface.strokes[0].points, c.expected);
+    EXPECT_EQ(surface.strokes[0].pen, kEnvelopePen);
+    EXPECT_EQ(surface.strokes[0].op, RasterOp::NotXorPen);
+    EXPECT_TRUE(surface.stockPen) << "the stock black pen is selected afterwards";
 }
 
-TEST_F(GeometryTest, EnvelopeIsFivePulsesFromAQuarterOfTheWidth) {
-    struct Case {
-        int width;
-        int height;
-        std::vector<Point> expected;
-    };
-    const Case cases[] = {
-        {1000, 600, PulseTrain(250, 450, 150, 10, 50)},
-        {992, 673, PulseTrain(248, 504, 168, 9, 49)},
-    };
-    for (const Case& c : cases) {
-        surface.strokes.clear();
-        Repaint(c.width, c.height);
-        DrawEnvelope(surface, c.width, c.height, kEnvelopePen);
-        ASSERT_EQ(surface.strokes.size(), 1U);
-        const RecordedStroke& train = surface.strokes[0];
-        EXPECT_EQ(train.points, c.expected) << c.width << " x " << c.height;
-        EXPECT_EQ(train.points.size(), 21U);
-        EXPECT_EQ(train.pen, kEnvelopePen);
-        EXPECT_EQ(train.op, RasterOp::NotXorPen);
-        EXPECT_TRUE(surface.stockPen) << "the stock black pen is selected afterwards";
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnvelopeTest,
+    ::testing::Values(
+        TrainCase{"Default1000x600", 1000, 600, 0, {{250, 450}, {250, 150}, {260, 150}, {260, 450}, {300, 450},
+                                                    {300, 150}, {310, 150}, {310, 450}, {350, 450}, {350, 150},
+                                                    {360, 150}, {360, 450}, {400, 450}, {400, 150}, {410, 150},
+                                                    {410, 450}, {450, 450}, {450, 150}, {460, 150}, {460, 450},
+                                                    {500, 450}}},
+        // trunc(9.92) = 9 and trunc(49.6) = 49: pulses start at 248, 297, 346, 395, 444.
+        TrainCase{"Fractional992x673", 992, 673, 0, {{248, 504}, {248, 168}, {257, 168}, {257, 504}, {297, 504},
+                                                     {297, 168}, {306, 168}, {306, 504}, {346, 504}, {346, 168},
+                                                     {355, 168}, {355, 504}, {395, 504}, {395, 168}, {404, 168},
+                                                     {404, 504}, {444, 504}, {444, 168}, {453, 168}, {453, 504},
+                                                     {493, 504}}},
+        // (3 * 555) / 4 = 416 and 555 / 2 = 277: the tops are at 139.
+        TrainCase{"HeightThreeModFour1000x555", 1000, 555, 0, {{250, 416}, {250, 139}, {260, 139}, {260, 416},
+                                                               {300, 416}, {300, 139}, {310, 139}, {310, 416},
+                                                               {350, 416}, {350, 139}, {360, 139}, {360, 416},
+                                                               {400, 416}, {400, 139}, {410, 139}, {410, 416},
+                                                               {450, 416}, {450, 139}, {460, 139}, {460, 416},
+                                                               {500, 416}}},
+        // Below one pixel the top of each pulse collapses to a vertical line.
+        TrainCase{"CollapsedPulse", 1000, 600, 0.5, {{250, 450}, {250, 150}, {250, 150}, {250, 450}, {300, 450},
+                                                     {300, 150}, {300, 150}, {300, 450}, {350, 450}, {350, 150},
+                                                     {350, 150}, {350, 450}, {400, 450}, {400, 150}, {400, 150},
+                                                     {400, 450}, {450, 450}, {450, 150}, {450, 150}, {450, 450},
+                                                     {500, 450}}}),
+    [](const ::testing::TestParamInfo<TrainCase>& param) { return std::string(param.param.name); });
 
-TEST_F(GeometryTest, EnvelopeAtTheWorkedPointsOfTheSecondSize) {
-    Repaint(992, 673);
-    DrawEnvelope(surface, 992, 673, kEnvelopePen);
-    const std::vector<Point>& points = surface.strokes.at(0).points;
-    const int starts[] = {points[1].x, points[5].x, points[9].x, points[13].x, points[17].x};
-    EXPECT_EQ(std::vector<int>(std::begin(starts), std::end(starts)), (std::vector<int>{248, 297, 346, 395, 444}));
-    EXPECT_EQ(points.back(), (Point{493, 504}));
-}
-
-TEST_F(GeometryTest, PeakTraceDrawsTheSameTrainAndItsLabelAlternatesColour) {
+// The peak trace is the envelope's train, xor-ed in red, with a label that
+// alternates between red and white from call to call.
+TEST_F(GeometryTest, PeakTraceDrawsTheEnvelopesTrainAndItsLabelAlternatesColour) {
     Repaint(1000, 600);
+    DrawEnvelope(surface, 1000, 600, kEnvelopePen);
     DrawPeakTrace(surface, 1000, 600, kPeakPen, kLabelFont);
     DrawPeakTrace(surface, 1000, 600, kPeakPen, kLabelFont);
 
-    ASSERT_EQ(surface.strokes.size(), 2U);
-    EXPECT_EQ(surface.strokes[0].points, PulseTrain(250, 450, 150, 10, 50));
-    EXPECT_EQ(surface.strokes[0].op, RasterOp::XorPen);
-    EXPECT_EQ(surface.strokes[0].pen, kPeakPen);
+    ASSERT_EQ(surface.strokes.size(), 3U);
+    EXPECT_EQ(surface.strokes[1].points, surface.strokes[0].points);
+    EXPECT_EQ(surface.strokes[1].op, RasterOp::XorPen);
+    EXPECT_EQ(surface.strokes[1].pen, kPeakPen);
     ASSERT_EQ(surface.texts.size(), 2U);
     for (const auto& label : surface.texts) {
         EXPECT_EQ(label.text, "Peak");
@@ -107,14 +128,27 @@ TEST_F(GeometryTest, PeakTraceDrawsTheSameTrainAndItsLabelAlternatesColour) {
     EXPECT_TRUE(surface.stockPen);
 }
 
-TEST_F(GeometryTest, NarrowPulseCollapsesToAVerticalLine) {
+// A fresh program draws each label in colour the first time, and so does the
+// first toggle after a reset, whatever the labels were left at before it.
+TEST_F(GeometryTest, FreshAndResetStatesDrawEveryLabelInColour) {
+    auto drawAll = [this] {
+        surface.texts.clear();
+        DrawPeakTrace(surface, 1000, 600, kPeakPen, kLabelFont);
+        DrawQuasiPeakTrace(surface, 1000, 600, kQuasiPeakPen, kMeteredPen, kLabelFont, 30);
+        DrawAverageTrace(surface, 1000, 600, kAveragePen, kLabelFont);
+        std::vector<Color> colours;
+        for (const auto& label : surface.texts) {
+            colours.push_back(label.color);
+        }
+        return colours;
+    };
+    const std::vector<Color> inColour{kRed, kBlue, kDarkGreen, kMagenta};
     Repaint(1000, 600);
-    detectorState.pulseWidth = 0.5;
-    DrawEnvelope(surface, 1000, 600, kEnvelopePen);
-    const std::vector<Point>& points = surface.strokes.at(0).points;
-    EXPECT_EQ(points[1], (Point{250, 150}));
-    EXPECT_EQ(points[2], (Point{250, 150}));
-    EXPECT_EQ(points[3], (Point{250, 450}));
+    EXPECT_EQ(drawAll(), inColour) << "a fresh state";
+    detectorState.peakOn = detectorState.quasiPeakOn = detectorState.averageOn = 1;
+    ResetFlags();
+    EXPECT_EQ(detectorState.peakOn + detectorState.quasiPeakOn + detectorState.averageOn, 0);
+    EXPECT_EQ(drawAll(), inColour) << "after a reset, with every label last drawn in colour";
 }
 
 TEST_F(GeometryTest, StaticScreenLayout) {
@@ -172,38 +206,58 @@ TEST_F(GeometryTest, StaticScreenLayout) {
     EXPECT_EQ(detectorState.charWidth, 15);
 }
 
-// The quasi-peak curve at the defaults of 1000 x 600: the worked points of
-// the first two pulses and the end of the last.
-TEST_F(GeometryTest, QuasiPeakCurveAndMeteredLine) {
-    Repaint(1000, 600);
-    DrawQuasiPeakTrace(surface, 1000, 600, kQuasiPeakPen, kMeteredPen, kLabelFont, 30);
+// The quasi-peak curve and its metered line, worked out by hand. At 1000 x 600
+// with w = 10, P = 50, tau = 125: off = 40, A = 300, n = 40, and
+// 300 / exp(0.32) = 217.84, so the curve starts at 300 - 217 + 150 = 233; the
+// meter is at 233 - trunc(0.6 * 83) = 184. At a height of 555, H/2 + H/4 is 415
+// where (3H)/4 is 416: A = 277, 277 / exp(0.32) = 201.14, so the start is
+// 277 - 201 + 138 = 214 (215 from (3H)/4), and the meter 214 - trunc(0.6 * 76)
+// = 169.
+struct QuasiPeakCase {
+    const char* name;
+    int width;
+    int height;
+    std::vector<Point> head;      // the start, the first charge and hold, three discharge points
+    Point firstPulseEnd;          // the last discharge point of the first pulse, point 22
+    std::vector<Point> nextPulse; // the second pulse's charge and hold, points 23 and 24
+    Point last;
+    int meterY;
+    int labelY;
+};
+
+void PrintTo(const QuasiPeakCase& c, std::ostream* out) { *out << c.name; }
+
+class QuasiPeakTest : public GeometryTest, public ::testing::WithParamInterface<QuasiPeakCase> {};
+
+TEST_P(QuasiPeakTest, CurveMeteredLineAndLabels) {
+    const QuasiPeakCase& c = GetParam();
+    Repaint(c.width, c.height);
+    DrawQuasiPeakTrace(surface, c.width, c.height, kQuasiPeakPen, kMeteredPen, kLabelFont, 30);
 
     ASSERT_EQ(surface.strokes.size(), 2U);
     const RecordedStroke& curve = surface.strokes[0];
     EXPECT_EQ(curve.pen, kQuasiPeakPen);
     EXPECT_EQ(curve.op, RasterOp::NotXorPen);
-    ASSERT_EQ(curve.points.size(), 111U);
-    const std::vector<Point> head(curve.points.begin(), curve.points.begin() + 6);
-    EXPECT_EQ(head, (std::vector<Point>{{250, 233}, {255, 150}, {260, 150}, {261, 153}, {263, 158}, {265, 162}}));
-    EXPECT_EQ(curve.points[22], (Point{299, 231})) << "the last discharge point of the first pulse";
-    EXPECT_EQ(curve.points[23], (Point{304, 150}));
-    EXPECT_EQ(curve.points[24], (Point{310, 150}));
-    EXPECT_EQ(curve.points.back(), (Point{499, 231}));
+    ASSERT_EQ(curve.points.size(), 111U) << "per pulse a charge, a hold and 20 discharge points";
+    EXPECT_EQ(std::vector<Point>(curve.points.begin(), curve.points.begin() + 6), c.head);
+    EXPECT_EQ(curve.points[22], c.firstPulseEnd);
+    EXPECT_EQ(std::vector<Point>(curve.points.begin() + 23, curve.points.begin() + 25), c.nextPulse);
+    EXPECT_EQ(curve.points.back(), c.last);
 
     const RecordedStroke& meter = surface.strokes[1];
     EXPECT_EQ(meter.pen, kMeteredPen);
     EXPECT_EQ(meter.op, RasterOp::NotXorPen);
-    EXPECT_EQ(meter.points, (std::vector<Point>{{250, 184}, {500, 184}}));
+    EXPECT_EQ(meter.points, (std::vector<Point>{{250, c.meterY}, {500, c.meterY}})) << "five periods from W/4";
 
     ASSERT_EQ(surface.texts.size(), 2U);
     EXPECT_EQ(surface.texts[0].text, "Quasi-peak");
-    EXPECT_EQ(surface.texts[0].x, 200);
-    EXPECT_EQ(surface.texts[0].y, 225);
+    EXPECT_EQ(surface.texts[0].x, c.width / 5);
+    EXPECT_EQ(surface.texts[0].y, c.labelY);
     EXPECT_EQ(surface.texts[0].color, kBlue);
     EXPECT_EQ(surface.texts[0].font, kLabelFont);
     EXPECT_EQ(surface.texts[1].text, "(metered value)");
-    EXPECT_EQ(surface.texts[1].x, 200);
-    EXPECT_EQ(surface.texts[1].y, 255);
+    EXPECT_EQ(surface.texts[1].x, c.width / 5);
+    EXPECT_EQ(surface.texts[1].y, c.labelY + 30);
     EXPECT_EQ(surface.texts[1].color, kDarkGreen);
     EXPECT_TRUE(surface.texts[1].systemFont);
     EXPECT_EQ(surface.texts[1].align, TextAlign::Right);
@@ -212,29 +266,73 @@ TEST_F(GeometryTest, QuasiPeakCurveAndMeteredLine) {
     EXPECT_TRUE(surface.systemFont);
 }
 
-TEST_F(GeometryTest, AverageLineAtTheMeanLevel) {
-    struct Case {
-        double pulse;
-        int expectedY;
-    };
-    const Case cases[] = {{10, 390}, {45, 180}};
-    for (const Case& c : cases) {
-        surface.strokes.clear();
-        surface.texts.clear();
-        Repaint(1000, 600);
-        detectorState.pulseWidth = c.pulse;
-        detectorState.averageInk = 1;
-        DrawAverageTrace(surface, 1000, 600, kAveragePen, kLabelFont);
-        ASSERT_EQ(surface.strokes.size(), 1U);
-        EXPECT_EQ(surface.strokes[0].points, (std::vector<Point>{{250, c.expectedY}, {500, c.expectedY}}));
-        EXPECT_EQ(surface.strokes[0].op, RasterOp::NotXorPen);
-        ASSERT_EQ(surface.texts.size(), 1U);
-        EXPECT_EQ(surface.texts[0].text, "Average");
-        EXPECT_EQ(surface.texts[0].x, 200);
-        EXPECT_EQ(surface.texts[0].y, 300);
-        EXPECT_EQ(surface.texts[0].color, kMagenta);
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuasiPeakTest,
+    ::testing::Values(QuasiPeakCase{"Default1000x600",
+                                    1000,
+                                    600,
+                                    {{250, 233}, {255, 150}, {260, 150}, {261, 153}, {263, 158}, {265, 162}},
+                                    {299, 231},
+                                    {{304, 150}, {310, 150}},
+                                    {499, 231},
+                                    184,
+                                    225},
+                      QuasiPeakCase{"HeightThreeModFour1000x555",
+                                    1000,
+                                    555,
+                                    {{250, 214}, {255, 138}, {260, 138}, {261, 141}, {263, 145}, {265, 149}},
+                                    {299, 213},
+                                    {{304, 138}, {310, 138}},
+                                    {499, 213},
+                                    169,
+                                    207}),
+    [](const ::testing::TestParamInfo<QuasiPeakCase>& param) { return std::string(param.param.name); });
+
+// The average line at (3H)/4 - trunc(w * A / P), the product formed before the
+// division. At 992 x 460, w * A / P is 46 exactly while w * (A / P) is
+// 45.99999999999999; at 992 x 520 it is 51.99999999999999 while the other
+// form is 52; at a height of 555, (3H)/4 is 416, not H/2 + H/4 = 415.
+struct AverageCase {
+    const char* name;
+    int width;
+    int height;
+    double pulseWidth; // 0: the repaint's default
+    int expectedY;
+    int right; // W/4 plus five periods
+    int labelY;
+};
+
+void PrintTo(const AverageCase& c, std::ostream* out) { *out << c.name; }
+
+class AverageTest : public GeometryTest, public ::testing::WithParamInterface<AverageCase> {};
+
+TEST_P(AverageTest, LineAtTheMeanLevel) {
+    const AverageCase& c = GetParam();
+    Repaint(c.width, c.height);
+    if (c.pulseWidth > 0) {
+        detectorState.pulseWidth = c.pulseWidth;
     }
+    DrawAverageTrace(surface, c.width, c.height, kAveragePen, kLabelFont);
+    ASSERT_EQ(surface.strokes.size(), 1U);
+    EXPECT_EQ(surface.strokes[0].points, (std::vector<Point>{{c.width / 4, c.expectedY}, {c.right, c.expectedY}}));
+    EXPECT_EQ(surface.strokes[0].op, RasterOp::NotXorPen);
+    ASSERT_EQ(surface.texts.size(), 1U);
+    EXPECT_EQ(surface.texts[0].text, "Average");
+    EXPECT_EQ(surface.texts[0].x, c.width / 5);
+    EXPECT_EQ(surface.texts[0].y, c.labelY);
+    EXPECT_EQ(surface.texts[0].color, kMagenta);
+    EXPECT_EQ(surface.texts[0].align, TextAlign::Right);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, AverageTest,
+                         ::testing::Values(AverageCase{"Default1000x600", 1000, 600, 0, 390, 500, 300},
+                                           AverageCase{"WidestPulse1000x600", 1000, 600, 45, 180, 500, 300},
+                                           AverageCase{"HeightThreeModFour1000x555", 1000, 555, 0, 361, 500, 278},
+                                           AverageCase{"ProductIsWhole992x460", 992, 460, 0, 299, 496, 230},
+                                           AverageCase{"ProductFallsShort992x520", 992, 520, 0, 339, 496, 260}),
+                         [](const ::testing::TestParamInfo<AverageCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // With a zero-width client at the last repaint there is no period and no time
 // constant: the painters draw nothing and keep their ink flags.

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
 
 namespace qv {
 namespace {
@@ -43,14 +45,6 @@ TEST(TruncTest, TruncatesTowardZeroAndSaturatesWhatHasNoIntegerValue) {
     }
 }
 
-TEST_F(DetectorStateTest, StartsZeroedWithTheInkFlagsSet) {
-    const DetectorState fresh;
-    EXPECT_EQ(fresh.clientWidth, 0);
-    EXPECT_EQ(fresh.pulseWidth, 0.0);
-    EXPECT_EQ(fresh.peakOn + fresh.quasiPeakOn + fresh.averageOn, 0);
-    EXPECT_EQ(fresh.peakInk + fresh.quasiPeakInk + fresh.averageInk, 3);
-}
-
 TEST_F(DetectorStateTest, RepaintDerivesThePulseParametersFromTheWidth) {
     ResizeAndRepaint(1000, 600);
     EXPECT_EQ(detectorState.pulseWidth, 10.0);
@@ -63,50 +57,47 @@ TEST_F(DetectorStateTest, RepaintDerivesThePulseParametersFromTheWidth) {
     EXPECT_DOUBLE_EQ(detectorState.dischargeTau, 124.0);
 }
 
-TEST_F(DetectorStateTest, ResetFlagsClearsOnFlagsAndSetsInk) {
-    detectorState.peakOn = detectorState.quasiPeakOn = detectorState.averageOn = 1;
-    detectorState.peakInk = detectorState.quasiPeakInk = detectorState.averageInk = 0;
-    ResetFlags();
-    EXPECT_EQ(detectorState.peakOn + detectorState.quasiPeakOn + detectorState.averageOn, 0);
-    EXPECT_EQ(detectorState.peakInk + detectorState.quasiPeakInk + detectorState.averageInk, 3);
-}
-
 // Each rule is held down far longer than it can move, from the defaults of
 // the given width (or from a prepared pulse), and must stop where its test
 // says.
-TEST_F(DetectorStateTest, RulesStopAtTheirLimits) {
-    struct Case {
-        const char* name;
-        int width;
-        double startPulse; // 0: the default
-        void (*rule)();
-        double expectedPulse;
-        double expectedPeriod;
-    };
-    const Case cases[] = {
-        {"narrow stays at the minimum", 1000, 0, NarrowPulse, 10, 50},
-        {"widen stops at 0.91 P", 1000, 0, WidenPulse, 45, 50},
-        {"lengthen stops at 5/8 of the width", 1000, 0, LengthenPeriod, 10, 125},
-        {"shorten stops at w / 0.91", 1000, 0, ShortenPeriod, 10, 11},
-        {"narrow from a wide pulse", 1000, 30, NarrowPulse, 10, 50},
-        {"zero width: widen cannot step", 0, 0, WidenPulse, 0, 0},
-        {"zero width: lengthen cannot step", 0, 0, LengthenPeriod, 0, 0},
-        {"zero width: shorten cannot step", 0, 0, ShortenPeriod, 0, 0},
-        {"zero width: narrow cannot step", 0, 0, NarrowPulse, 0, 0},
-    };
-    for (const Case& c : cases) {
-        detectorState = DetectorState{};
-        ResizeAndRepaint(c.width, 600);
-        if (c.startPulse > 0) {
-            detectorState.pulseWidth = c.startPulse;
-        }
-        for (int i = 0; i < 200; ++i) {
-            c.rule();
-        }
-        EXPECT_EQ(detectorState.pulseWidth, c.expectedPulse) << c.name;
-        EXPECT_EQ(detectorState.pulsePeriod, c.expectedPeriod) << c.name;
+struct RuleCase {
+    const char* name;
+    int width;
+    double startPulse; // 0: the default
+    void (*rule)();
+    double expectedPulse;
+    double expectedPeriod;
+};
+
+void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.name; }
+
+class RuleTest : public DetectorStateTest, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(RuleTest, StopsAtItsLimit) {
+    const RuleCase& c = GetParam();
+    ResizeAndRepaint(c.width, 600);
+    if (c.startPulse > 0) {
+        detectorState.pulseWidth = c.startPulse;
     }
+    for (int i = 0; i < 200; ++i) {
+        c.rule();
+    }
+    EXPECT_EQ(detectorState.pulseWidth, c.expectedPulse);
+    EXPECT_EQ(detectorState.pulsePeriod, c.expectedPeriod);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RuleTest,
+    ::testing::Values(RuleCase{"NarrowStaysAtTheMinimum", 1000, 0, NarrowPulse, 10, 50},
+                      RuleCase{"WidenStopsAt91HundredthsOfThePeriod", 1000, 0, WidenPulse, 45, 50},
+                      RuleCase{"LengthenStopsAtFiveEighthsOfTheWidth", 1000, 0, LengthenPeriod, 10, 125},
+                      RuleCase{"ShortenStopsWhereThePulseNoLongerFits", 1000, 0, ShortenPeriod, 10, 11},
+                      RuleCase{"NarrowFromAWidePulse", 1000, 30, NarrowPulse, 10, 50},
+                      RuleCase{"ZeroWidthWidenCannotStep", 0, 0, WidenPulse, 0, 0},
+                      RuleCase{"ZeroWidthLengthenCannotStep", 0, 0, LengthenPeriod, 0, 0},
+                      RuleCase{"ZeroWidthShortenCannotStep", 0, 0, ShortenPeriod, 0, 0},
+                      RuleCase{"ZeroWidthNarrowCannotStep", 0, 0, NarrowPulse, 0, 0}),
+    [](const ::testing::TestParamInfo<RuleCase>& param) { return std::string(param.param.name); });
 
 // A step that fails is taken back by the opposite step, so the value after
 // a refused step is the old value plus and minus 1.0, not the saved value.

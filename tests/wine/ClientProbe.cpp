@@ -3,12 +3,50 @@
 // font's line height and average character width, and whether it is
 // minimised. Prints one line: left top width height lineHeight charWidth
 // minimised. With the argument "close" it asks the window to close instead.
+// With "closebox CAPTION" it finds the close box of the top-level window of
+// that caption, by asking the window what lies under points of its caption
+// bar, and prints the close box's centre on the screen and the answer there:
+// x y hitTest (20 is the close box).
 #include "platform/win32/Win32Handles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+int PrintCloseBox(const char* caption) {
+    const HWND window = ::FindWindowA(nullptr, caption);
+    if (window == nullptr) {
+        return 1;
+    }
+    RECT frame{};
+    ::GetWindowRect(window, &frame);
+    RECT box{frame.right, frame.bottom, frame.left - 1, frame.top - 1}; // empty until a point is found
+    for (LONG y = frame.top; y < frame.top + 40 && y < frame.bottom; ++y) {
+        for (LONG x = frame.left; x < frame.right; ++x) {
+            if (::SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+            }
+        }
+    }
+    if (box.right < box.left) {
+        std::printf("0 0 0\n");
+        return 0;
+    }
+    const LONG x = (box.left + box.right) / 2;
+    const LONG y = (box.top + box.bottom) / 2;
+    std::printf("%ld %ld %ld\n", static_cast<long>(x), static_cast<long>(y),
+                static_cast<long>(::SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y))));
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (argc > 2 && std::strcmp(argv[1], "closebox") == 0) {
+        return PrintCloseBox(argv[2]);
+    }
     const HWND window = ::FindWindowA("Quorvane", "Quorvane");
     if (window == nullptr) {
         return 1;

@@ -282,6 +282,11 @@ if [ -n "$dialog" ]; then
     xdotool key Escape
     sleep 0.5 # nothing to wait for: the dialog must simply still be there
     check "Escape leaves it open" find_dialog
+    read -r close_x close_y close_hit < <("$wine" "$probe" closebox Dialog | tr -d '\r')
+    check "the dialog's caption has a close box" test "${close_hit:-0}" -eq 20
+    xdotool mousemove "$close_x" "$close_y" click 1
+    sleep 0.5
+    check "its close box leaves it open" find_dialog
     xdotool key Return
     check "Enter closes it" wait_until 20 dialog_gone
 fi

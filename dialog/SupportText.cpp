@@ -1,6 +1,16 @@
 // The text of the F4 dialog: a short lesson on the three detectors, their
 // CISPR requirements and the colours of the traces. The edit control breaks
 // lines only at CR LF, and it wraps each paragraph, so a paragraph is one line.
+//
+// The table's columns are set with runs of spaces, and the dialog's font is
+// proportional, so the runs are not counted in characters: they were chosen
+// by measuring the lines in the fonts the dialog shows them in (DejaVu Sans
+// for "MS Sans Serif" on Linux and in the browser, Wine's MS Sans Serif for
+// the Windows program), so that each column starts as nearly at one place as
+// one text allows in all of them. A space is a little wider against the
+// letters in one than in the other, so lines that are mostly spaces and lines
+// that are mostly letters cannot meet exactly in both; the dialog tests hold
+// each platform to what it measures.
 #include "dialog/SupportTextDialog.h"
 
 namespace qv {
@@ -21,20 +31,19 @@ const char kSupportText[] =
     "a broadcast. Pulses that come rarely read well below their peak, and pulses that repeat often read "
     "close to it, much as a listener hears them. For each frequency band CISPR requires the following:\r\n"
     "\r\n"
-    "                          Frequency Band\r\n"
-    "                          ------------------------------\r\n"
-    "                          A          B          C and D\r\n"
-    "                          ------------------------------\r\n"
-    "Bandwidth at 6 dB:        200 Hz     9 kHz      120 kHz\r\n"
-    "Charge time constant:     45 ms      1 ms       1 ms\r\n"
-    "Discharge time constant:  500 ms     160 ms     550 ms\r\n"
-    "Meter time constant:      160 ms     160 ms     100 ms\r\n"
+    "                                              Frequency Band\r\n"
+    "                                              -----------------------------------------\r\n"
+    "                                              A              B                C and D\r\n"
+    "                                              -----------------------------------------\r\n"
+    "Bandwidth at 6 dB:              200 Hz      9 kHz        120 kHz\r\n"
+    "Charge time constant:         45 ms     1 ms         1 ms\r\n"
+    "Discharge time constant:    500 ms   160 ms     550 ms\r\n"
+    "Meter time constant:           160 ms    160 ms     100 ms\r\n"
     "\r\n"
     "Band A covers 10 to 150 kHz, band B 150 kHz to 30 MHz, band C 30 to 300 MHz and band D 300 MHz to 1 "
     "GHz. The meter time constant is that of a critically damped mechanical meter, the pointer instrument "
     "of the first receivers; a receiver that shows its reading some other way must respond as such a "
-    "meter would. Conducted emissions on mains leads are usually measured in band B, radiated emissions "
-    "in bands C and D.\r\n"
+    "meter would.\r\n"
     "\r\n"
     "The CISPR bandwidths do not follow the 1, 3, 10 sequence in which analyzer resolution bandwidths "
     "usually step. Their filter shape differs too: a CISPR filter is essentially square down to 20 dB, "

@@ -14,7 +14,7 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(cmake make g++ ccache pkg-config qt6-base-dev libgl-dev fonts-liberation)
+BUILD_PACKAGES=(cmake make g++ ccache pkg-config qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core)
 
 # The Windows program: the MinGW-w64 cross compiler, GoogleTest's sources,
 # Wine with its own fonts, and a virtual X server with the tools that drive

@@ -13,12 +13,14 @@ wine=/usr/lib/wine/wine64
 mkdir -p "$(dirname "$WINEPREFIX")"
 (
     flock 9
-    if [ ! -f "$WINEPREFIX/.quorvane-ready" ]; then
+    if [ ! -f "$WINEPREFIX/.quorvane-ready-2" ]; then
         rm -rf "$WINEPREFIX"
         "$wine" wineboot -i >/dev/null 2>&1
         "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+        # Wine's own faces, MS Sans Serif among them, as the program test has them.
+        cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
         wineserver -w
-        touch "$WINEPREFIX/.quorvane-ready"
+        touch "$WINEPREFIX/.quorvane-ready-2"
     fi
 ) 9>"$WINEPREFIX.lock"
 exec "$wine" "$@"

@@ -1,6 +1,7 @@
 // The supporting text as the edit control and the student meet it: its
 // encoding and line structure, the requirements table and the colour key.
 #include "dialog/SupportTextDialog.h"
+#include "tests/SupportTable.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,9 @@
 
 namespace qv {
 namespace {
+
+using test::Cell;
+using test::Cells;
 
 std::vector<std::string> SplitAt(std::string_view text, std::string_view separator) {
     std::vector<std::string> parts;
@@ -33,25 +37,6 @@ std::vector<std::vector<std::string>> Blocks(const std::vector<std::string>& lin
         }
     }
     return blocks;
-}
-
-// The cells of a table line, separated by runs of two or more spaces, with
-// the column each starts in.
-struct Cell {
-    std::string text;
-    std::size_t column;
-};
-
-std::vector<Cell> Cells(const std::string& line) {
-    std::vector<Cell> cells;
-    std::size_t at = line.find_first_not_of(' ');
-    while (at != std::string::npos) {
-        std::size_t end = line.find("  ", at);
-        end = end == std::string::npos ? line.size() : end;
-        cells.push_back(Cell{line.substr(at, end - at), at});
-        at = line.find_first_not_of(' ', end);
-    }
-    return cells;
 }
 
 bool IsRule(const std::string& line) {
@@ -108,8 +93,11 @@ TEST(SupportTextTest, HasSevenBlocksInOrder) {
     EXPECT_NE(blocks[4][0].find("Gaussian"), std::string::npos);
 }
 
-TEST(SupportTextTest, TableHasItsHeadingsAndAlignedRows) {
+// The table's lines and cells. Where its columns start is a matter of the
+// dialog's font, which the dialog tests of each platform measure.
+TEST(SupportTextTest, TableHasItsHeadingsAndRows) {
     const std::vector<std::string> table = Blocks(TextLines())[2];
+    ASSERT_EQ(table, test::SupportTableLines());
     ASSERT_EQ(table.size(), 8U);
     const std::vector<Cell> band = Cells(table[0]);
     ASSERT_EQ(band.size(), 1U);
@@ -122,7 +110,6 @@ TEST(SupportTextTest, TableHasItsHeadingsAndAlignedRows) {
     EXPECT_EQ(heads[0].text, "A");
     EXPECT_EQ(heads[1].text, "B");
     EXPECT_EQ(heads[2].text, "C and D");
-    EXPECT_EQ(band[0].column, heads[0].column) << "the band heading stands over the columns";
 
     const std::vector<std::vector<std::string>> rows = {
         {"Bandwidth at 6 dB:", "200 Hz", "9 kHz", "120 kHz"},
@@ -133,12 +120,9 @@ TEST(SupportTextTest, TableHasItsHeadingsAndAlignedRows) {
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const std::vector<Cell> cells = Cells(table[4 + row]);
         ASSERT_EQ(cells.size(), 4U) << table[4 + row];
-        EXPECT_EQ(cells[0].column, 0U) << "the label starts the line";
+        EXPECT_EQ(cells[0].start, 0U) << "the label starts the line";
         for (std::size_t column = 0; column < 4; ++column) {
             EXPECT_EQ(cells[column].text, rows[row][column]);
-            if (column > 0) {
-                EXPECT_EQ(cells[column].column, heads[column - 1].column) << rows[row][column] << " under its head";
-            }
         }
     }
 }

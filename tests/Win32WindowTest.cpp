@@ -7,13 +7,17 @@
 #include "model/DrawingKit.h"
 #include "platform/win32/Win32Handles.h"
 #include "platform/win32/Win32Platform.h"
+#include "resources/resource.h"
+#include "tests/SupportTable.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv {
@@ -410,6 +414,67 @@ TEST(Win32DialogTest, DialogFromTheProgramsResourcesRunsItsProcedureUntilEndDial
     EXPECT_EQ(visit.text, "supporting text");
     EXPECT_TRUE(visit.okFocused);
     ::DestroyWindow(visit.owner);
+}
+
+// The requirements table in the program's own dialog, in the font its
+// template asks for: each column's cells start within a few pixels of each
+// other (the space runs are shared with the other platforms, whose fonts
+// differ), and no line of the table wraps in the edit control.
+struct TableMeasure {
+    std::array<double, 3> spreads{};
+    std::string face;
+    std::vector<std::string> wrapped;
+    bool measured = false;
+};
+
+TableMeasure tableMeasure;
+
+INT_PTR CALLBACK MeasuringProcedure(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message != WM_INITDIALOG) {
+        return FALSE;
+    }
+    const HWND edit = ::GetDlgItem(dialog, IDC_SUPPORT_TEXT);
+    ::SetWindowTextA(edit, kSupportText);
+    const HDC dc = ::GetDC(edit);
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(edit, WM_GETFONT, 0, 0)));
+    char face[LF_FACESIZE] = {};
+    ::GetTextFaceA(dc, LF_FACESIZE, face);
+    tableMeasure.face = face;
+    tableMeasure.spreads = test::ColumnSpreads([dc](const std::string& prefix) {
+        SIZE size{};
+        ::GetTextExtentPoint32A(dc, prefix.c_str(), static_cast<int>(prefix.size()), &size);
+        return static_cast<double>(size.cx);
+    });
+    ::SelectObject(dc, old);
+    ::ReleaseDC(edit, dc);
+    const std::string_view text = kSupportText;
+    LRESULT previous = -1;
+    std::size_t from = 0;
+    for (const std::string& line : test::SupportTableLines()) {
+        from = text.find(line + "\r\n", from);
+        const auto at = static_cast<WPARAM>(from);
+        from += line.size();
+        const LRESULT shown = ::SendMessageA(edit, EM_LINEFROMCHAR, at, 0);
+        if (previous >= 0 && shown != previous + 1) {
+            tableMeasure.wrapped.push_back(line);
+        }
+        previous = shown;
+    }
+    tableMeasure.measured = true;
+    ::EndDialog(dialog, IDOK);
+    return TRUE;
+}
+
+TEST(Win32DialogTest, TableColumnsLineUpInTheDialogsFont) {
+    tableMeasure = TableMeasure{};
+    ::DialogBoxParamA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SUPPORT_TEXT), nullptr, MeasuringProcedure, 0);
+    ASSERT_TRUE(tableMeasure.measured);
+    EXPECT_EQ(tableMeasure.face, "MS Sans Serif");
+    const std::array<double, 3> most = {20, 20, 20}; // measured with Wine's MS Sans Serif
+    for (std::size_t column = 0; column < 3; ++column) {
+        EXPECT_LE(tableMeasure.spreads[column], most[column]) << "column " << column;
+    }
+    EXPECT_TRUE(tableMeasure.wrapped.empty()) << "wrapped: " << tableMeasure.wrapped.front();
 }
 
 } // namespace

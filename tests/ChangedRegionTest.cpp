@@ -2,6 +2,8 @@
 // there are never more than a few, and nothing added is ever left out.
 #include "platform/raster/ChangedRegion.h"
 
+#include "tests/NamedCases.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Apart", {{0, 0, 10, 10}, {11, 11, 20, 20}}, {{0, 0, 10, 10}, {11, 11, 20, 20}}},
         Case{"AJoinThatReachesAThird", {{0, 0, 10, 10}, {20, 0, 30, 10}, {5, 0, 25, 10}}, {{0, 0, 30, 10}}},
         Case{"BeyondTheMostTheNearestTwoJoin", NineBoxes(), NineBoxesWithTheNearPairJoined()}),
-    [](const ::testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+    test::CaseName());
 
 TEST(ChangedRegionCoverTest, RandomBoxesAreAlwaysCoveredByAFewRectangles) {
     std::mt19937 random(20261212U);

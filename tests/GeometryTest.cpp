@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "model/DetectorState.h"
 #include "model/DrawingKit.h"
+#include "tests/NamedCases.h"
 #include "tests/RecordingSurface.h"
 #include "traces/Painters.h"
 
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                      {350, 150}, {350, 450}, {400, 450}, {400, 150}, {400, 150},
                                                      {400, 450}, {450, 450}, {450, 150}, {450, 150}, {450, 450},
                                                      {500, 450}}}),
-    [](const ::testing::TestParamInfo<TrainCase>& param) { return std::string(param.param.name); });
+    test::CaseName());
 
 // The peak trace is the envelope's train, xor-ed in red, with a label that
 // alternates between red and white from call to call.
@@ -286,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     {499, 213},
                                     169,
                                     207}),
-    [](const ::testing::TestParamInfo<QuasiPeakCase>& param) { return std::string(param.param.name); });
+    test::CaseName());
 
 // The average line at (3H)/4 - trunc(w * A / P), the product formed before the
 // division. At 992 x 460, w * A / P is 46 exactly while w * (A / P) is
@@ -330,9 +331,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AverageTest,
                                            AverageCase{"HeightThreeModFour1000x555", 1000, 555, 0, 361, 500, 278},
                                            AverageCase{"ProductIsWhole992x460", 992, 460, 0, 299, 496, 230},
                                            AverageCase{"ProductFallsShort992x520", 992, 520, 0, 339, 496, 260}),
-                         [](const ::testing::TestParamInfo<AverageCase>& param) {
-                             return std::string(param.param.name);
-                         });
+                         test::CaseName());
 
 // With a zero-width client at the last repaint there is no period and no time
 // constant: the painters draw nothing and keep their ink flags.

@@ -1,5 +1,6 @@
 #include "model/DetectorState.h"
 #include "model/Numeric.h"
+#include "tests/NamedCases.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"ZeroWidthLengthenCannotStep", 0, 0, LengthenPeriod, 0, 0},
                       RuleCase{"ZeroWidthShortenCannotStep", 0, 0, ShortenPeriod, 0, 0},
                       RuleCase{"ZeroWidthNarrowCannotStep", 0, 0, NarrowPulse, 0, 0}),
-    [](const ::testing::TestParamInfo<RuleCase>& param) { return std::string(param.param.name); });
+    test::CaseName());
 
 // A step that fails is taken back by the opposite step, so the value after
 // a refused step is the old value plus and minus 1.0, not the saved value.

@@ -4,6 +4,7 @@
 // the X server holds for the window must equal the retained image exactly;
 // any changed pixel left out of what was shown still has its old value there.
 #include "platform/qt/QtDialog.h"
+#include "tests/NamedCases.h"
 #include "tests/QtProgram.h"
 
 #include <QGuiApplication>
@@ -130,7 +131,7 @@ TEST_P(QtScreenTest, AfterEveryCommandTheScreenHoldsTheImage) {
 INSTANTIATE_TEST_SUITE_P(TwoSizes, QtScreenTest,
                          ::testing::Values(Sizes{"Default", {1000, 700}, {1283, 917}},
                                            Sizes{"FourK", {3840, 2160}, {2999, 1601}}),
-                         [](const ::testing::TestParamInfo<Sizes>& param) { return std::string(param.param.name); });
+                         test::CaseName());
 
 // What the dialog asks of a window manager, as the X server holds it: a
 // modal frame with a caption, a window menu and a close box, no minimise or

@@ -342,10 +342,12 @@ StrokePainter::Run* StrokePainter::TakeRows(Segment& segment, int rows) {
     return segmentRows_.get() + segment.rows;
 }
 
-// Rows are written before they are read, so new storage is left as it comes.
+// Rows are written before they are read, so new storage is left as it comes:
+// a plain array new does not zero it (std::make_unique_for_overwrite would say
+// the same, but the browser build's C++ library does not have it).
 void StrokePainter::GrowRows(std::size_t keep) {
     const std::size_t capacity = std::max(2 * rowsUsed_, kFirstRows);
-    std::unique_ptr<Run[]> rows = std::make_unique_for_overwrite<Run[]>(capacity);
+    std::unique_ptr<Run[]> rows(new Run[capacity]);
     std::copy_n(segmentRows_.get(), keep, rows.get());
     segmentRows_ = std::move(rows);
     rowCapacity_ = capacity;

@@ -1,16 +1,13 @@
 // What a key costs the browser edition: the page in Debian's Chromium,
 // headless, with all three traces on, at a 1000 x 700 and a 3840 x 2160
 // canvas. For an arrow key (Up and Down in turn) and for F5 (a full
-// repaint) it reports, as medians over many presses:
-//
-//   - in the page: from the key event (a listener that runs before the
-//     page's own) to the return of the last putImageData it caused;
-//   - the script time per key as Chromium's performance tools count it
-//     (the DevTools protocol's Performance.getMetrics, ScriptDuration),
-//     over a batch of presses;
-//
-// and, for each size, the time from the start of loading the page to the
-// first picture on the canvas. Run it after building the site:
+// repaint) it reports the median over many presses of the page's script
+// time per key: from the key event (performance.now() in a listener that
+// runs before the page's own) to the return of the last putImageData the key
+// caused. The program runs in the promise callbacks that follow the event,
+// within the same task, so this span is all of it. For each size it also
+// reports the time from the start of loading the page to the first picture
+// on the canvas. Run it after building the site:
 //
 //   cmake --preset web && cmake --build --preset web --target quorvane && npm ci
 //   node bench/web-key-cost.mjs [SITE]
@@ -51,29 +48,21 @@ function installTimer() {
   };
 }
 
-async function scriptSeconds(cdp) {
-  const { metrics } = await cdp.send('Performance.getMetrics');
-  return metrics.find((m) => m.name === 'ScriptDuration').value;
-}
-
 // Presses `key` `count` times, before each press running `prepare`; returns
-// the in-page times and the script time per key.
-async function measure(page, cdp, count, key, prepare) {
+// the median time per key.
+async function measure(page, count, key, prepare) {
   const times = [];
-  let script = 0;
   for (let i = 0; i < count; ++i) {
     if (prepare) await prepare(i);
     await settle(page);
     await page.evaluate(() => window.takeKeyTime());
-    const before = await scriptSeconds(cdp);
     await page.keyboard.press(typeof key === 'function' ? key(i) : key);
     await settle(page);
-    script += (await scriptSeconds(cdp)) - before;
     const time = await page.evaluate(() => window.takeKeyTime());
     if (time === undefined) throw new Error(`${key} put nothing on the canvas`);
     times.push(time);
   }
-  return { inPage: median(times), script: (1000 * script) / count };
+  return median(times);
 }
 
 async function main() {
@@ -95,12 +84,9 @@ async function main() {
       const firstPaint = await page.evaluate(() => window.firstPutAt);
       const [w, h] = await page.evaluate(() => window.qvTest.size());
       if (w !== width || h !== height) throw new Error(`the canvas is ${w} x ${h}, not ${width} x ${height}`);
-      const cdp = await page.context().newCDPSession(page);
-      await cdp.send('Performance.enable');
-
       for (const key of ['F1', 'F2', 'F3']) await page.keyboard.press(key);
-      const arrow = await measure(page, cdp, ARROW_PRESSES, (i) => (i % 2 ? 'ArrowDown' : 'ArrowUp'));
-      const reset = await measure(page, cdp, RESETS, 'F5', async () => {
+      const arrow = await measure(page, ARROW_PRESSES, (i) => (i % 2 ? 'ArrowDown' : 'ArrowUp'));
+      const reset = await measure(page, RESETS, 'F5', async () => {
         for (const key of ['F1', 'F2', 'F3']) await page.keyboard.press(key);
       });
       if (display.errors.length) throw new Error(display.errors.join('\n'));
@@ -111,15 +97,13 @@ async function main() {
     await session.close();
   }
 
-  console.log('canvas        load to first paint   arrow key (page / script)   F5 (page / script)   ms');
+  console.log('canvas          load to first paint   arrow key   F5 (full repaint)   (ms)');
   for (const r of results) {
-    console.log(`${`${r.width} x ${r.height}`.padEnd(14)}${r.firstPaint.toFixed(0).padStart(8)}` +
-      `${r.arrow.inPage.toFixed(2).padStart(20)} / ${r.arrow.script.toFixed(2).padEnd(12)}` +
-      `${r.reset.inPage.toFixed(2).padStart(12)} / ${r.reset.script.toFixed(2)}`);
+    console.log(`${`${r.width} x ${r.height}`.padEnd(16)}${r.firstPaint.toFixed(0).padStart(10)}` +
+      `${r.arrow.toFixed(2).padStart(20)}${r.reset.toFixed(2).padStart(16)}`);
   }
   const big = results[results.length - 1];
-  console.log(`arrow / F5 at ${big.width} x ${big.height}: ${(big.arrow.inPage / big.reset.inPage).toFixed(3)} in the page, ` +
-    `${(big.arrow.script / big.reset.script).toFixed(3)} in script time`);
+  console.log(`arrow key / F5 at ${big.width} x ${big.height}: ${(big.arrow / big.reset).toFixed(3)}`);
 }
 
 await main();

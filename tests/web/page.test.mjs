@@ -71,6 +71,8 @@ describe('the page', () => {
       for (const url of display.requests) {
         assert.ok(url.startsWith(session.origin + '/'), `${url} is on the site's own host`);
       }
+      assert.equal(await page.evaluate(() => window.Module._qv_test_live_drawing_objects()), 7,
+        'five pens and two fonts made at creation');
     }));
 
   test('on a screen of two device pixels per CSS pixel the canvas stays one pixel per CSS pixel, doubled exactly',
@@ -128,6 +130,24 @@ describe('the page', () => {
       const puts = await page.evaluate(() => window.qvTest.puts.slice());
       assert.deepEqual(puts.at(-1), { x: 0, y: 0, width: 900, height: 500 }, 'the whole canvas is put');
       await expectFreshRender(page, 'after the resize');
+    }));
+
+  // The readout and the keys take all of a tiny page: a canvas of no width,
+  // no period, and levels that are not numbers. Nothing faults.
+  test('a page with no room for the canvas draws nothing and keeps working', () =>
+    withDisplay({ viewport: { width: 180, height: 400 }, waitForPaint: false }, async (page) => {
+      await page.waitForFunction(() => document.getElementById('app').classList.contains('shown'));
+      assert.equal((await page.evaluate(() => window.qvTest.size()))[0], 0);
+      await press(page, 'F1', 'F2', 'F3', 'ArrowUp', 'ArrowRight', 'ArrowLeft', 'ArrowDown', 'F5');
+      assert.deepEqual(await readout(page), {
+        width: '0.00 px', period: '0.00 px', duty: '0.0 %',
+        average: '-', 'average-db': '-', meter: '-', 'meter-db': '-',
+      });
+      await page.setViewportSize({ width: 1280, height: 800 });
+      await page.waitForFunction(() => window.qvTest.size()[0] > 0);
+      await sizeCanvas(page, 1000, 600);
+      await press(page, 'F5');
+      await expectFreshRender(page, 'grown to 1000 x 600');
     }));
 
   test('the canvas grows no larger than 8192 pixels a side', () =>

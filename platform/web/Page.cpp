@@ -10,6 +10,7 @@ EM_JS(int, qv_take_timer_tick, (), { return QvPage.takeTimerTick(); });
 EM_ASYNC_JS(void, qv_wait_for_page, (), { await QvPage.nextWake(); });
 EM_JS(int, qv_start_timer, (unsigned milliseconds), { return QvPage.startTimer(milliseconds); });
 EM_JS(void, qv_stop_timer, (int handle), { QvPage.stopTimer(handle); });
+EM_JS(void, qv_set_title, (const char* caption), { QvPage.setTitle(UTF8ToString(caption)); });
 EM_JS(void, qv_show_display, (int* size), { QvPage.showDisplay(size); });
 EM_JS(void, qv_size_canvas, (int width, int height), { QvPage.sizeCanvas(width, height); });
 EM_JS(void, qv_put_rectangles, (const void* rgba, int width, int height, const int* rects, int count),
@@ -24,8 +25,9 @@ EM_JS(void, qv_render_text, (int font, const char* text, int width, int height, 
       { QvPage.renderText(font, UTF8ToString(text), width, height, ascent, out); });
 EM_JS(void, qv_dialog_base_units, (const char* face, int points, int* out),
       { QvPage.dialogBaseUnits(UTF8ToString(face), points, out); });
-EM_JS(void, qv_open_dialog, (int token, const char* caption, int x, int y, int w, int h, const char* face, int points),
-      { QvPage.openDialog(token, UTF8ToString(caption), x, y, w, h, UTF8ToString(face), points); });
+EM_JS(void, qv_open_dialog,
+      (int token, const char* caption, int x, int y, int w, int h, const char* face, int points, int cancel),
+      { QvPage.openDialog(token, UTF8ToString(caption), x, y, w, h, UTF8ToString(face), points, cancel); });
 EM_JS(void, qv_add_button, (int token, int id, const char* text, int x, int y, int w, int h, int isDefault),
       { QvPage.addButton(token, id, UTF8ToString(text), x, y, w, h, isDefault); });
 EM_JS(void, qv_add_edit, (int token, int id, int x, int y, int w, int h, int readOnly, int scroll, int border),
@@ -51,6 +53,8 @@ int TakeTimerTick() { return qv_take_timer_tick(); }
 void WaitForPage() { qv_wait_for_page(); }
 int StartTimer(unsigned milliseconds) { return qv_start_timer(milliseconds); }
 void StopTimer(int handle) { qv_stop_timer(handle); }
+
+void SetTitle(const char* caption) { qv_set_title(caption); }
 
 void ShowDisplay(int& width, int& height) {
     int size[2] = {0, 0};
@@ -91,8 +95,9 @@ void DialogBaseUnits(const char* face, int pointSize, int& x, int& y) {
     y = out[1];
 }
 
-void OpenDialog(int token, const char* caption, int x, int y, int width, int height, const char* face, int pointSize) {
-    qv_open_dialog(token, caption, x, y, width, height, face, pointSize);
+void OpenDialog(int token, const char* caption, int x, int y, int width, int height, const char* face, int pointSize,
+                int cancelId) {
+    qv_open_dialog(token, caption, x, y, width, height, face, pointSize, cancelId);
 }
 
 void AddButton(int token, int id, const char* text, int x, int y, int width, int height, bool isDefault) {

@@ -29,6 +29,8 @@ void WaitForPage();
 int StartTimer(unsigned milliseconds); // 0 when the page cannot have one
 void StopTimer(int handle);
 
+// The main window: its caption is the page's title.
+void SetTitle(const char* caption);
 // The main window: shows the page's display area and gives the room it leaves
 // for the canvas, in CSS pixels.
 void ShowDisplay(int& width, int& height);
@@ -55,7 +57,9 @@ void RenderText(int font, const char* text, int width, int height, int ascent, s
 
 // Dialog elements, named by a token of the window system's.
 void DialogBaseUnits(const char* face, int pointSize, int& x, int& y);
-void OpenDialog(int token, const char* caption, int x, int y, int width, int height, const char* face, int pointSize);
+// Escape and the caption's close control give `cancelId`.
+void OpenDialog(int token, const char* caption, int x, int y, int width, int height, const char* face, int pointSize,
+                int cancelId);
 void AddButton(int token, int id, const char* text, int x, int y, int width, int height, bool isDefault);
 void AddEdit(int token, int id, int x, int y, int width, int height, bool readOnly, bool verticalScroll, bool border);
 void SetControlText(int token, int id, const char* text);

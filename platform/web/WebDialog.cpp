@@ -71,7 +71,8 @@ LResult DialogBoxParamA(Instance*, int templateId, Window*, DialogProcedure proc
     page::DialogBaseUnits(dialogTemplate->faceName, dialogTemplate->pointSize, base.x, base.y);
     page::OpenDialog(dialog.token, dialogTemplate->caption, ToPixelsX(dialogTemplate->x, base),
                      ToPixelsY(dialogTemplate->y, base), ToPixelsX(dialogTemplate->width, base),
-                     ToPixelsY(dialogTemplate->height, base), dialogTemplate->faceName, dialogTemplate->pointSize);
+                     ToPixelsY(dialogTemplate->height, base), dialogTemplate->faceName, dialogTemplate->pointSize,
+                     kIdCancel);
     for (const DialogItemTemplate& item : dialogTemplate->items) {
         AddItem(dialog, item, base);
         dialog.controls.push_back(Control{dialog.token, item.id});

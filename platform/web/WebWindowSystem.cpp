@@ -144,10 +144,10 @@ bool RegisterClassExA(const WindowClass& windowClass) {
     return System().classes.emplace(windowClass.className, windowClass).second;
 }
 
-// The page's title is already the caption, and the canvas's size is the room
-// the page leaves it, not the outer size asked for: a page has no frame to
-// size. The size is known once the window shows.
-Window* CreateWindowExA(const char* className, const char*, int, int, int, int, Instance*) {
+// The caption becomes the page's title. The canvas's size is the room the
+// page leaves it, not the outer size asked for: a page has no frame to size.
+// The size is known once the window shows.
+Window* CreateWindowExA(const char* className, const char* caption, int, int, int, int, Instance*) {
     const auto found = System().classes.find(className != nullptr ? className : "");
     if (found == System().classes.end() || System().main != nullptr) {
         return nullptr;
@@ -155,6 +155,7 @@ Window* CreateWindowExA(const char* className, const char*, int, int, int, int, 
     auto* window = new Window{};
     window->procedure = found->second.procedure;
     System().main = window;
+    page::SetTitle(caption != nullptr ? caption : "");
     window->Send(Msg::Create, 0, 0);
     return window;
 }

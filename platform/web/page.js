@@ -226,6 +226,10 @@ var QvPage = (function () {
       dueTimers.delete(handle);
     },
 
+    setTitle(caption) {
+      document.title = caption;
+    },
+
     showDisplay(out) {
       app.classList.add('shown');
       displayShown = true;
@@ -327,8 +331,8 @@ var QvPage = (function () {
       HEAP32[(out >> 2) + 1] = Math.round(metrics.fontBoundingBoxAscent) + Math.round(metrics.fontBoundingBoxDescent);
     },
 
-    openDialog(token, caption, x, y, width, height, face, points) {
-      const box = makeBox(token, caption, 0, 2);
+    openDialog(token, caption, x, y, width, height, face, points, cancelId) {
+      const box = makeBox(token, caption, 0, cancelId);
       box.x = x;
       box.y = y;
       box.element.style.font = points + 'pt "' + face + '", sans-serif';

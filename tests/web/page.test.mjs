@@ -8,6 +8,7 @@ import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 
 import { openDisplay, press, readout, settle, sizeCanvas, startBrowser } from './harness.mjs';
+import { decodePng } from './png.mjs';
 
 const RED = 0xFF0000;
 const BLUE = 0x0000FF;
@@ -75,15 +76,34 @@ describe('the page', () => {
         'five pens and two fonts made at creation');
     }));
 
-  test('on a screen of two device pixels per CSS pixel the canvas stays one pixel per CSS pixel, doubled exactly',
+  // The screenshot is in device pixels: each canvas pixel must be a 2 x 2
+  // block of exactly its colour, with no blending across block edges.
+  test('on a screen of two device pixels per CSS pixel each canvas pixel is shown as an exact 2 x 2 block',
     () => withDisplay({ deviceScaleFactor: 2 }, async (page) => {
+      await press(page, 'F1', 'F2', 'F3');
       const canvas = await page.evaluate(() => {
         const element = document.getElementById('display');
         const box = element.getBoundingClientRect();
-        return [element.width, element.height, box.width, box.height, devicePixelRatio,
-          getComputedStyle(element).imageRendering];
+        return { width: element.width, cssWidth: box.width, ratio: devicePixelRatio,
+          rendering: getComputedStyle(element).imageRendering };
       });
-      assert.deepEqual(canvas.slice(2), [canvas[0], canvas[1], 2, 'pixelated']);
+      assert.deepEqual([canvas.cssWidth, canvas.ratio, canvas.rendering], [canvas.width, 2, 'pixelated']);
+      const [left, top, width, height] = [180, 140, 200, 140]; // labels and traces, in canvas pixels
+      const shot = decodePng(await page.screenshot({ clip: { x: left, y: top, width, height } }));
+      assert.deepEqual([shot.width, shot.height], [2 * width, 2 * height]);
+      const expected = await page.evaluate(([l, t, w, h]) => {
+        const d = document.getElementById('display').getContext('2d').getImageData(l, t, w, h).data;
+        const out = [];
+        for (let i = 0; i < d.length; i += 4) out.push((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+        return out;
+      }, [left, top, width, height]);
+      let wrong = 0;
+      for (let y = 0; y < 2 * height; ++y) {
+        for (let x = 0; x < 2 * width; ++x) {
+          wrong += shot.rgb(x, y) === expected[(y >> 1) * width + (x >> 1)] ? 0 : 1;
+        }
+      }
+      assert.equal(wrong, 0, 'device pixels that are not their canvas pixel\'s colour');
     }));
 
   // The static screen and the envelope where the formulas put them, and the

@@ -20,3 +20,7 @@ BUILD_PACKAGES=(cmake make g++ ccache pkg-config qt6-base-dev libgl-dev fonts-li
 # Wine with its own fonts, and a virtual X server with the tools that drive
 # the program and read its screen; icoutils and unzip look inside the zip.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 fonts-wine xvfb xdotool imagemagick icoutils unzip)
+
+# The browser edition: Emscripten (with Node, which runs its tests), Debian's
+# Chromium and the fonts that stand in for Arial in the page.
+WEB_PACKAGES=(emscripten chromium fonts-liberation)

@@ -5,6 +5,7 @@
 #include "model/DrawingKit.h"
 #include "tests/NamedCases.h"
 #include "tests/RecordingSurface.h"
+#include "traces/Levels.h"
 #include "traces/Painters.h"
 
 #include <gtest/gtest.h>
@@ -375,6 +376,40 @@ TEST_F(GeometryTest, ExtremeParametersStayDefined) {
             }
         }
     }
+}
+
+// The levels the painters draw at and the page's readout reports, worked out
+// by hand from the formulas of the average and quasi-peak traces.
+TEST(LevelsTest, WorkedLevelsAndTheirShareOfTheAmplitude) {
+    struct Case {
+        const char* name;
+        int height;
+        double pulse, period, tau;
+        int yAverage, yStart, yMeter;
+        double averageShare, meterShare;
+    };
+    const Case cases[] = {
+        // 300/exp(0.32) = 217.8: yStart = 300 - 217 + 150; yMeter = 233 - trunc(0.6 * 83).
+        {"defaults at 1000 x 600", 600, 10, 50, 125, 390, 233, 184, 60.0 / 300, 266.0 / 300},
+        // off = 5: 300/exp(0.04) = 288.2; yMeter = 162 - trunc(0.95 * 12) = 151.
+        {"widest pulse at 1000 x 600", 600, 45, 50, 125, 180, 162, 151, 270.0 / 300, 299.0 / 300},
+        // (3 * 673)/4 = 504 = 336 + 168; 336/exp(39.68/124) = 243.98; yMeter = 261 - trunc(0.6 * 93).
+        {"defaults at 992 x 673", 673, 9.92, 49.6, 124, 437, 261, 206, 67.0 / 336, 298.0 / 336},
+    };
+    for (const Case& c : cases) {
+        DetectorState state;
+        state.pulseWidth = c.pulse;
+        state.pulsePeriod = c.period;
+        state.dischargeTau = c.tau;
+        ASSERT_TRUE(HasLevels(state)) << c.name;
+        const DetectorLevels levels = ComputeLevels(state, c.height);
+        EXPECT_EQ(levels.yAverage, c.yAverage) << c.name;
+        EXPECT_EQ(levels.yStart, c.yStart) << c.name;
+        EXPECT_EQ(levels.yMeter, c.yMeter) << c.name;
+        EXPECT_DOUBLE_EQ(levels.ShareOfAmplitude(levels.yAverage), c.averageShare) << c.name;
+        EXPECT_DOUBLE_EQ(levels.ShareOfAmplitude(levels.yMeter), c.meterShare) << c.name;
+    }
+    EXPECT_FALSE(HasLevels(DetectorState{})) << "a zero-width client has no period";
 }
 
 } // namespace

@@ -327,9 +327,9 @@ TEST_F(RasterStrokeTest, StrokesEndAtMovesSelectionsRasterOpsAndText) {
 // runs that wait, so a canvas resized under a stroke is a fault of the
 // caller's, stopped before a pixel is touched.
 TEST_F(RasterStrokeTest, ACanvasResizedDuringAStrokeIsCaught) {
-#ifdef NDEBUG
-    GTEST_SKIP() << "asserts are compiled out of release builds";
-#endif
+#if defined(NDEBUG) || !GTEST_HAS_DEATH_TEST
+    GTEST_SKIP() << "asserts are compiled out of release builds, and some platforms have no death tests";
+#else
     struct Case {
         const char* name;
         void (*draw)(RasterCanvas&, GlyphSource&);
@@ -355,6 +355,7 @@ TEST_F(RasterStrokeTest, ACanvasResizedDuringAStrokeIsCaught) {
     for (const Case& c : cases) {
         EXPECT_DEATH(c.draw(canvas, glyphs), "the canvas keeps its size during a stroke") << c.name;
     }
+#endif
 }
 
 } // namespace

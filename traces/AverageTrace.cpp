@@ -1,23 +1,23 @@
 #include "model/DetectorState.h"
 #include "model/Numeric.h"
+#include "traces/Levels.h"
 #include "traces/Painters.h"
 
 namespace qv {
 
 // The mean of the envelope: the amplitude times the duty cycle w/P. With no
-// period there is no mean; nothing is drawn and the ink flag stays.
+// period (a zero-width client at the last repaint) there is no mean; nothing
+// is drawn and the ink flag stays.
 void DrawAverageTrace(DrawingSurface& surface, int width, int height, Pen pen, Font font) {
-    const double period = detectorState.pulsePeriod;
-    if (!(period > 0.0)) {
+    if (!HasLevels(detectorState)) {
         return;
     }
-    const double amplitude = static_cast<double>(height / 2);
+    const int yAvg = ComputeLevels(detectorState, height).yAverage;
 
     surface.SelectObject(pen);
     surface.SetROP2(RasterOp::NotXorPen);
-    const int yAvg = (3 * height) / 4 - Trunc(detectorState.pulseWidth * amplitude / period);
     surface.MoveToEx(width / 4, yAvg);
-    surface.LineTo(width / 4 - Trunc(-5.0 * period), yAvg);
+    surface.LineTo(width / 4 - Trunc(-5.0 * detectorState.pulsePeriod), yAvg);
 
     surface.SelectObject(font);
     surface.SetTextColor(detectorState.averageInk ? kMagenta : kWhite);

@@ -1,5 +1,6 @@
 #include "model/DetectorState.h"
 #include "model/Numeric.h"
+#include "traces/Levels.h"
 #include "traces/Painters.h"
 
 #include <cmath>
@@ -9,24 +10,22 @@ namespace qv {
 namespace {
 
 struct QuasiPeakCurve {
-    double off; // off-time between two pulses
     double amplitude;
     int x0;
     int top;
     int yStart; // the full amplitude decayed over one off-time
-    int n;      // the off-time rounded to whole pixels
+    int yMeter;
+    int n; // the off-time rounded to whole pixels
 };
 
 QuasiPeakCurve DeriveCurve(int width, int height) {
-    const DetectorState& s = detectorState;
-    QuasiPeakCurve q{};
-    q.off = s.pulsePeriod - s.pulseWidth;
-    q.amplitude = static_cast<double>(height / 2);
-    q.x0 = width / 4;
-    q.top = height / 4;
-    q.yStart = height / 2 - Trunc(q.amplitude / std::exp(q.off / s.dischargeTau)) + height / 4;
-    q.n = Trunc(q.off + 0.5);
-    return q;
+    const DetectorLevels levels = ComputeLevels(detectorState, height);
+    return QuasiPeakCurve{.amplitude = levels.amplitude,
+                          .x0 = width / 4,
+                          .top = levels.top,
+                          .yStart = levels.yStart,
+                          .yMeter = levels.yMeter,
+                          .n = Trunc(levels.off + 0.5)};
 }
 
 // Charges to the top in 5 pixels, holds to the end of the pulse, then decays
@@ -46,13 +45,10 @@ void DrawCurve(DrawingSurface& surface, const QuasiPeakCurve& q, int height) {
     }
 }
 
-void DrawMeteredLine(DrawingSurface& surface, const QuasiPeakCurve& q, int height) {
-    const double period = detectorState.pulsePeriod;
-    const double factor = 1.0 - q.off / (2.0 * period);
-    const int yMeter = q.yStart - Trunc(factor * static_cast<double>(q.yStart - height / 4));
-    surface.MoveToEx(q.x0, yMeter);
+void DrawMeteredLine(DrawingSurface& surface, const QuasiPeakCurve& q) {
+    surface.MoveToEx(q.x0, q.yMeter);
     const Point c = surface.GetCurrentPositionEx();
-    surface.LineTo(c.x - Trunc(-5.0 * period), c.y);
+    surface.LineTo(c.x - Trunc(-5.0 * detectorState.pulsePeriod), c.y);
 }
 
 } // namespace
@@ -62,7 +58,7 @@ void DrawMeteredLine(DrawingSurface& surface, const QuasiPeakCurve& q, int heigh
 // the next call is still this call's inverse.
 void DrawQuasiPeakTrace(DrawingSurface& surface, int width, int height, Pen qpPen, Pen meteredPen, Font font,
                         int lineHeight) {
-    if (!(detectorState.pulsePeriod > 0.0) || !(detectorState.dischargeTau > 0.0)) {
+    if (!HasLevels(detectorState)) {
         return;
     }
     const QuasiPeakCurve q = DeriveCurve(width, height);
@@ -72,7 +68,7 @@ void DrawQuasiPeakTrace(DrawingSurface& surface, int width, int height, Pen qpPe
     DrawCurve(surface, q, height);
 
     surface.SelectObject(meteredPen);
-    DrawMeteredLine(surface, q, height);
+    DrawMeteredLine(surface, q);
 
     const int ink = detectorState.quasiPeakInk;
     const int labelTop = height / 4 + (height / 2) / 4;

@@ -1,12 +1,13 @@
 // QV_ASSERT(condition, "sentence") checks what the raster code relies on and,
 // when it does not hold, says so in the sentence and stops the program. Like
-// assert, it is compiled out of release builds (NDEBUG), where the condition
-// is not evaluated; it still names its variables, so none is left unused.
+// assert, it is compiled out of release builds (NDEBUG), where neither the
+// condition nor the sentence is evaluated; both are still named, so no
+// variable or sentence kept for it is left unused.
 #pragma once
 
 #ifdef NDEBUG
 
-#define QV_ASSERT(condition, sentence) static_cast<void>(sizeof(static_cast<bool>(condition)))
+#define QV_ASSERT(condition, sentence) static_cast<void>(sizeof(static_cast<bool>(condition)) + sizeof(sentence))
 
 #else
 

@@ -1,0 +1,109 @@
+// What a key costs the browser edition: the page in Debian's Chromium,
+// headless, with all three traces on, at a 1000 x 700 and a 3840 x 2160
+// canvas. For an arrow key (Up and Down in turn) and for F5 (a full
+// repaint) it reports the median over many presses of the page's script
+// time per key: from the key event (performance.now() in a listener that
+// runs before the page's own) to the return of the last putImageData the key
+// caused. The program runs in the promise callbacks that follow the event,
+// within the same task, so this span is all of it. For each size it also
+// reports the time from the start of loading the page to the first picture
+// on the canvas. Run it after building the site:
+//
+//   cmake --preset web && cmake --build --preset web --target quorvane && npm ci
+//   node bench/web-key-cost.mjs [SITE]
+//
+// The machine this runs on is usually shared: run it twice and compare.
+import { openDisplay, settle, startBrowser } from '../tests/web/harness.mjs';
+
+const SIZES = [[1000, 700], [3840, 2160]];
+const ARROW_PRESSES = 60;
+const RESETS = 20;
+
+if (process.argv[2]) process.env.QUORVANE_SITE = process.argv[2];
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+// Runs in the page before its own script: times each key from its event to
+// the last rectangle it put on the canvas.
+function installTimer() {
+  window.keyTimes = [];
+  let keyAt = null;
+  window.addEventListener('keydown', () => { keyAt = performance.now(); }, { capture: true });
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function () {
+    put.apply(this, arguments);
+    const now = performance.now();
+    if (window.firstPutAt === undefined) window.firstPutAt = now;
+    if (keyAt !== null) window.lastKeyPut = now - keyAt;
+  };
+  window.takeKeyTime = () => {
+    const time = window.lastKeyPut;
+    window.lastKeyPut = undefined;
+    keyAt = null;
+    return time;
+  };
+}
+
+// Presses `key` `count` times, before each press running `prepare`; returns
+// the median time per key.
+async function measure(page, count, key, prepare) {
+  const times = [];
+  for (let i = 0; i < count; ++i) {
+    if (prepare) await prepare(i);
+    await settle(page);
+    await page.evaluate(() => window.takeKeyTime());
+    await page.keyboard.press(typeof key === 'function' ? key(i) : key);
+    await settle(page);
+    const time = await page.evaluate(() => window.takeKeyTime());
+    if (time === undefined) throw new Error(`${key} put nothing on the canvas`);
+    times.push(time);
+  }
+  return median(times);
+}
+
+async function main() {
+  const session = await startBrowser();
+  const results = [];
+  try {
+    for (const [width, height] of SIZES) {
+      // The page decides the canvas's size; a first visit finds the viewport
+      // that gives this canvas, and a second one loads the page at it.
+      const probe = await openDisplay(session, { canvas: { width, height } });
+      const viewport = probe.page.viewportSize();
+      await probe.close();
+
+      const display = await openDisplay(session, { viewport });
+      const { page } = display;
+      await page.addInitScript(installTimer);
+      await page.reload();
+      await page.waitForFunction(() => window.firstPutAt !== undefined);
+      const firstPaint = await page.evaluate(() => window.firstPutAt);
+      const [w, h] = await page.evaluate(() => window.qvTest.size());
+      if (w !== width || h !== height) throw new Error(`the canvas is ${w} x ${h}, not ${width} x ${height}`);
+      for (const key of ['F1', 'F2', 'F3']) await page.keyboard.press(key);
+      const arrow = await measure(page, ARROW_PRESSES, (i) => (i % 2 ? 'ArrowDown' : 'ArrowUp'));
+      const reset = await measure(page, RESETS, 'F5', async () => {
+        for (const key of ['F1', 'F2', 'F3']) await page.keyboard.press(key);
+      });
+      if (display.errors.length) throw new Error(display.errors.join('\n'));
+      results.push({ width, height, firstPaint, arrow, reset });
+      await display.close();
+    }
+  } finally {
+    await session.close();
+  }
+
+  console.log('canvas          load to first paint   arrow key   F5 (full repaint)   (ms)');
+  for (const r of results) {
+    console.log(`${`${r.width} x ${r.height}`.padEnd(16)}${r.firstPaint.toFixed(0).padStart(10)}` +
+      `${r.arrow.toFixed(2).padStart(20)}${r.reset.toFixed(2).padStart(16)}`);
+  }
+  const big = results[results.length - 1];
+  console.log(`arrow key / F5 at ${big.width} x ${big.height}: ${(big.arrow / big.reset).toFixed(3)}`);
+}
+
+await main();

@@ -1,0 +1,43 @@
+// Functions the browser tests call from the page, as Module._qv_test_...:
+// the timer-failure seam, the count of live drawing objects, and a fresh
+// render of the state now in force, to hold the canvas against. The page
+// itself never calls them.
+#include "app/MainWindow.h"
+#include "model/DetectorState.h"
+#include "platform/raster/RasterSurface.h"
+#include "platform/web/WebFonts.h"
+#include "platform/web/WebPlatform.h"
+#include "platform/web/WebWindow.h"
+
+#include <cstdint>
+#include <emscripten/emscripten.h>
+#include <vector>
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void qv_test_fail_next_timer_creations(int count) { qv::web::FailNextTimerCreations(count); }
+
+EMSCRIPTEN_KEEPALIVE int qv_test_live_drawing_objects() { return qv::web::LiveDrawingObjects(); }
+
+// The static screen, the envelope and the traces whose on flags are set, at
+// the parameters now in force, as RGBA bytes of a width x height image that
+// stays valid until the next call. The detector state is left as found.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* qv_test_fresh_render(int width, int height) {
+    static std::vector<std::uint32_t> rgba;
+    const qv::DetectorState saved = qv::detectorState;
+    qv::RasterCanvas canvas(width, height);
+    {
+        qv::RasterSurface surface(canvas, qv::web::Glyphs());
+        qv::DrawStaticScreen(surface);
+        qv::detectorState.peakInk = qv::detectorState.quasiPeakInk = qv::detectorState.averageInk = 1;
+        qv::DrawActiveDetectors(surface);
+    }
+    qv::detectorState = saved;
+    rgba.resize(static_cast<std::size_t>(canvas.Width()) * static_cast<std::size_t>(canvas.Height()));
+    for (std::size_t i = 0; i < rgba.size(); ++i) {
+        rgba[i] = qv::web::RgbaOf(canvas.Pixels()[i]);
+    }
+    return reinterpret_cast<const std::uint8_t*>(rgba.data());
+}
+
+} // extern "C"

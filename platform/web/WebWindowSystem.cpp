@@ -1,0 +1,325 @@
+// The window system over the page: one registered class, its window as the
+// page's canvas, a message loop fed by the page's events, the page's timers,
+// and the raster surface for all drawing.
+#include "platform/WindowSystem.h"
+#include "platform/raster/RasterSurface.h"
+#include "platform/web/Page.h"
+#include "platform/web/WebFonts.h"
+#include "platform/web/WebPlatform.h"
+#include "platform/web/WebWindow.h"
+
+#include <algorithm>
+#include <map>
+#include <new>
+#include <string>
+
+namespace qv {
+
+namespace {
+
+struct WebSystem {
+    std::map<std::string, WindowClass> classes;
+    Window* main = nullptr; // the page has one canvas, so one window shows
+    bool quitPosted = false;
+    int quitCode = 0;
+    int failingTimers = 0;
+    int liveObjects = 0;
+    int lastToken = 0;
+};
+
+WebSystem& System() {
+    static WebSystem system;
+    return system;
+}
+
+// The pixel buffer and its RGBA copy follow the canvas. If memory runs out,
+// the window stays blank until it is made smaller, as the desktop one does.
+void SizeBuffers(Window& window, int width, int height) {
+    try {
+        window.canvas.Resize(width, height);
+        window.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0U);
+    } catch (const std::bad_alloc&) {
+        window.canvas.Resize(0, 0);
+        window.rgba.clear();
+    }
+    page::SizeCanvas(window.canvas.Width(), window.canvas.Height());
+}
+
+// A new client size: the class redraws on any change of width or height, so
+// the whole client area becomes invalid.
+void Resize(Window& window, int width, int height) {
+    width = std::clamp(width, 0, kMaxClientSide);
+    height = std::clamp(height, 0, kMaxClientSide);
+    if (width == window.canvas.Width() && height == window.canvas.Height() && window.shown) {
+        return;
+    }
+    SizeBuffers(window, width, height);
+    window.Send(Msg::Size, 0, MakeLParam(width, height));
+    window.invalid = window.canvas.Bounds();
+}
+
+// The compiler makes this a vector loop.
+void ConvertToRgba(const RasterCanvas& canvas, std::vector<std::uint32_t>& rgba, const Rect& area) {
+    for (int y = area.top; y < area.bottom; ++y) {
+        const std::uint32_t* in = canvas.Pixels() + canvas.Index(area.left, y);
+        std::uint32_t* out = rgba.data() + canvas.Index(area.left, y);
+        const int count = area.right - area.left;
+        for (int i = 0; i < count; ++i) {
+            out[i] = web::RgbaOf(in[i]);
+        }
+    }
+}
+
+} // namespace
+
+namespace web {
+
+void Present(Window& window, const ChangedRegion& region) {
+    if (!window.shown || window.canvas.Width() == 0 || window.canvas.Height() == 0) {
+        return;
+    }
+    std::vector<int> rects;
+    for (const Rect& r : region) {
+        const Rect area = Intersect(r, window.canvas.Bounds());
+        if (area.Empty()) {
+            continue;
+        }
+        ConvertToRgba(window.canvas, window.rgba, area);
+        rects.insert(rects.end(), {area.left, area.top, area.right, area.bottom});
+    }
+    if (!rects.empty()) {
+        page::PutRectangles(reinterpret_cast<const std::uint8_t*>(window.rgba.data()), window.canvas.Width(),
+                            window.canvas.Height(), rects.data(), static_cast<int>(rects.size() / 4));
+    }
+}
+
+Message NextMessage() {
+    WebSystem& system = System();
+    for (;;) {
+        Window* window = system.main;
+        const page::Event event = page::TakeEvent();
+        switch (event.kind) {
+        case page::EventKind::Key:
+            if (window != nullptr && window->shown && !window->destroyed) {
+                return Message{window, Msg::KeyDown, static_cast<WParam>(event.a),
+                               kKeyPressed | (event.b ? kKeyWasDown : 0)};
+            }
+            continue;
+        case page::EventKind::Size:
+            if (window != nullptr && window->shown && !window->destroyed) {
+                Resize(*window, event.a, event.b);
+            }
+            continue;
+        case page::EventKind::Command:
+            return Message{nullptr, Msg::Command, static_cast<WParam>(event.a), event.b};
+        case page::EventKind::None:
+            break;
+        }
+        if (window != nullptr && window->shown && !window->destroyed && !window->invalid.Empty()) {
+            return Message{window, Msg::Paint, 0, 0};
+        }
+        if (const int handle = page::TakeTimerTick(); handle != 0 && window != nullptr) {
+            for (const auto& [id, pageHandle] : window->timers) {
+                if (pageHandle == handle) {
+                    return Message{window, Msg::Timer, id, 0};
+                }
+            }
+        }
+        page::WaitForPage();
+    }
+}
+
+int NewBoxToken() { return ++System().lastToken; }
+
+} // namespace web
+
+bool RegisterClassExA(const WindowClass& windowClass) {
+    if (windowClass.className == nullptr || windowClass.procedure == nullptr) {
+        return false;
+    }
+    return System().classes.emplace(windowClass.className, windowClass).second;
+}
+
+// The caption becomes the page's title. The canvas's size is the room the
+// page leaves it, not the outer size asked for: a page has no frame to size.
+// The size is known once the window shows.
+Window* CreateWindowExA(const char* className, const char* caption, int, int, int, int, Instance*) {
+    const auto found = System().classes.find(className != nullptr ? className : "");
+    if (found == System().classes.end() || System().main != nullptr) {
+        return nullptr;
+    }
+    auto* window = new Window{};
+    window->procedure = found->second.procedure;
+    System().main = window;
+    page::SetTitle(caption != nullptr ? caption : "");
+    window->Send(Msg::Create, 0, 0);
+    return window;
+}
+
+// Every show state shows the display: a page has no minimised or maximised
+// state of its own.
+void ShowWindow(Window* window, int showState) {
+    if (window == nullptr || window->destroyed || window->shown || showState == 0) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    page::ShowDisplay(width, height);
+    Resize(*window, width, height);
+    window->shown = true;
+}
+
+void UpdateWindow(Window* window) {
+    if (window != nullptr && window->shown && !window->destroyed && !window->invalid.Empty()) {
+        window->Send(Msg::Paint, 0, 0);
+        web::UpdateReadout();
+    }
+}
+
+LResult DefWindowProcA(Window* window, unsigned message, WParam, LParam) {
+    switch (message) {
+    case Msg::Close:
+        if (!window->destroyed) {
+            window->Send(Msg::Destroy, 0, 0);
+            window->destroyed = true;
+            for (const auto& [id, handle] : window->timers) {
+                page::StopTimer(handle);
+            }
+            window->timers.clear();
+        }
+        return 0;
+    case Msg::Paint:
+        window->invalid = Rect{}; // as the real platform validates an unpainted area
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+bool GetMessageA(Message& message) {
+    WebSystem& system = System();
+    for (;;) {
+        if (system.quitPosted) {
+            system.quitPosted = false;
+            message = Message{nullptr, Msg::Quit, static_cast<WParam>(system.quitCode), 0};
+            return false;
+        }
+        message = web::NextMessage();
+        if (message.window != nullptr) { // a command from a box that has closed goes nowhere
+            return true;
+        }
+    }
+}
+
+void TranslateMessage(const Message&) {}
+
+// The readout follows every command and repaint.
+void DispatchMessageA(const Message& message) {
+    if (message.window == nullptr || message.window->destroyed) {
+        return;
+    }
+    message.window->Send(message.message, message.wParam, message.lParam);
+    if (message.message == Msg::KeyDown || message.message == Msg::Paint) {
+        web::UpdateReadout();
+    }
+}
+
+void PostQuitMessage(int exitCode) {
+    System().quitPosted = true;
+    System().quitCode = exitCode;
+}
+
+bool SetTimer(Window* window, unsigned id, unsigned milliseconds) {
+    if (window == nullptr) {
+        return false;
+    }
+    if (System().failingTimers > 0) {
+        --System().failingTimers;
+        return false;
+    }
+    KillTimer(window, id);
+    const int handle = page::StartTimer(milliseconds);
+    if (handle == 0) {
+        return false;
+    }
+    window->timers[id] = handle;
+    return true;
+}
+
+void KillTimer(Window* window, unsigned id) {
+    if (window == nullptr) {
+        return;
+    }
+    const auto found = window->timers.find(id);
+    if (found != window->timers.end()) {
+        page::StopTimer(found->second);
+        window->timers.erase(found);
+    }
+}
+
+void InvalidateRect(Window* window, bool) {
+    if (window != nullptr) {
+        window->invalid = window->canvas.Bounds();
+    }
+}
+
+DrawingSurface* GetDC(Window* window) { return new RasterSurface(window->canvas, web::Glyphs()); }
+
+// The surface is finished first, so the canvas holds all it drew before any
+// of it is put on the page.
+void ReleaseDC(Window* window, DrawingSurface* surface) {
+    auto* raster = static_cast<RasterSurface*>(surface);
+    const ChangedRegion changed = raster->Changed();
+    delete raster;
+    web::Present(*window, changed);
+}
+
+DrawingSurface* BeginPaint(Window* window) {
+    const Rect area = Intersect(window->invalid, window->canvas.Bounds());
+    window->invalid = Rect{};
+    window->canvas.Fill(area, kWhite);
+    return new RasterSurface(window->canvas, web::Glyphs(), area);
+}
+
+// The whole invalid area was cleared, so all of it is put on the page again.
+void EndPaint(Window* window, DrawingSurface* surface) {
+    auto* raster = static_cast<RasterSurface*>(surface);
+    ChangedRegion changed;
+    changed.Add(raster->Clip());
+    delete raster;
+    web::Present(*window, changed);
+}
+
+Pen CreatePen(int width, Color color) {
+    ++System().liveObjects;
+    return ToPen(new RasterPen{width, color});
+}
+
+Font CreateFontIndirectA(const FontDescription& description) {
+    ++System().liveObjects;
+    return web::NewFont(description);
+}
+
+void DeleteObject(Pen pen) {
+    if (pen.handle != 0) {
+        --System().liveObjects;
+        delete &PenOf(pen);
+    }
+}
+
+void DeleteObject(Font font) {
+    if (font.handle != 0) {
+        --System().liveObjects;
+        web::DeleteFont(font);
+    }
+}
+
+namespace web {
+
+void FailNextTimerCreations(int count) { System().failingTimers = count; }
+
+int LiveDrawingObjects() { return System().liveObjects; }
+
+} // namespace web
+
+} // namespace qv

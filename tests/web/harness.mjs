@@ -1,0 +1,151 @@
+// Drives the browser edition in Debian's Chromium, headless, against the site
+// served on this machine's loopback address. The site folder comes from
+// QUORVANE_SITE (default build/web/site).
+//
+// Every page gets a small test helper, window.qvTest, that reads the canvas
+// back, keeps snapshots of it, compares it with a fresh render of the state
+// now in force (the program's test export) and records each putImageData
+// rectangle. Page errors and console errors are collected per page.
+import { chromium } from 'playwright-core';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { serveSite } from '../../tools/serve/serve.mjs';
+
+const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const siteDir = path.resolve(process.env.QUORVANE_SITE || path.join(sourceDir, 'build/web/site'));
+
+// As root, with no network but the loopback: no sandbox, and nothing that
+// would try to reach other hosts.
+const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+export async function startBrowser() {
+  const server = await serveSite(siteDir);
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS });
+  const origin = `http://localhost:${server.address().port}`;
+  return {
+    browser,
+    origin,
+    async close() {
+      await browser.close();
+      await new Promise((resolve) => server.close(resolve));
+    },
+  };
+}
+
+// Runs in the page before its own script.
+function installTestHelper(options) {
+  const puts = [];
+  const original = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, x, y, width, height) {
+    original.apply(this, arguments);
+    puts.push(arguments.length > 3 ? { x, y, width, height } : { x: dx, y: dy, width: image.width, height: image.height });
+  };
+  if (options.failTimers > 0) {
+    window.Module = {
+      onRuntimeInitialized() { window.Module._qv_test_fail_next_timer_creations(options.failTimers); },
+    };
+  }
+  const canvas = () => document.getElementById('display');
+  const pixels = () => canvas().getContext('2d').getImageData(0, 0, canvas().width, canvas().height).data;
+  const snapshots = new Map();
+  const compare = (a, b) => {
+    let count = 0;
+    let first = -1;
+    for (let i = 0; i < a.length; i += 4) {
+      if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2] || a[i + 3] !== b[i + 3]) {
+        if (first < 0) first = i / 4;
+        count++;
+      }
+    }
+    const width = canvas().width;
+    return { count, first: first < 0 ? null : [first % width, Math.floor(first / width)] };
+  };
+  window.qvTest = {
+    puts,
+    size: () => [canvas().width, canvas().height],
+    pixel(x, y) {
+      const d = canvas().getContext('2d').getImageData(x, y, 1, 1).data;
+      return (d[0] << 16) | (d[1] << 8) | d[2];
+    },
+    snapshot(name) { snapshots.set(name, pixels().slice()); },
+    differsFrom(name) { return compare(pixels(), snapshots.get(name)); },
+    differsFromFreshRender() {
+      const [width, height] = this.size();
+      const address = window.Module._qv_test_fresh_render(width, height);
+      return compare(pixels(), window.HEAPU8.subarray(address, address + width * height * 4));
+    },
+    // Pixels within a box that are exactly `rgb`, or with 'ink' anything but
+    // white, or with 'red' a red as anti-aliased text has it.
+    count(what, left, top, right, bottom) {
+      const d = canvas().getContext('2d').getImageData(left, top, right - left, bottom - top).data;
+      const test = what === 'ink' ? (r, g, b) => r !== 255 || g !== 255 || b !== 255
+        : what === 'red' ? (r, g, b) => r > 200 && g < 90 && b < 90
+          : (r, g, b) => ((r << 16) | (g << 8) | b) === what;
+      let n = 0;
+      for (let i = 0; i < d.length; i += 4) n += test(d[i], d[i + 1], d[i + 2]) ? 1 : 0;
+      return n;
+    },
+  };
+}
+
+// Opens the page. With `canvas`, the viewport is sized so the canvas gets
+// exactly that many pixels; `failTimers` makes that many timer creations fail.
+export async function openDisplay(session, { canvas, viewport = { width: 1280, height: 800 }, failTimers = 0,
+  deviceScaleFactor = 1, waitForPaint = true } = {}) {
+  const context = await session.browser.newContext({ viewport, deviceScaleFactor });
+  const page = await context.newPage();
+  const errors = [];
+  const requests = [];
+  page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error' && !/favicon\.ico/.test(message.location().url)) {
+      errors.push(`console error: ${message.text()}`);
+    }
+  });
+  page.on('request', (request) => requests.push(request.url()));
+  await page.addInitScript(installTestHelper, { failTimers });
+  await page.goto(session.origin + '/');
+  if (waitForPaint) {
+    await page.waitForFunction(() => window.qvTest.puts.length > 0);
+  }
+  if (canvas) await sizeCanvas(page, canvas.width, canvas.height);
+  return {
+    page,
+    errors,
+    requests,
+    async close() { await context.close(); },
+  };
+}
+
+// The page's own layout decides the canvas's size; the viewport is grown or
+// shrunk by what the rest of the page takes.
+export async function sizeCanvas(page, width, height) {
+  const [w, h] = await page.evaluate(() => window.qvTest.size());
+  const viewport = page.viewportSize();
+  await page.setViewportSize({ width: viewport.width + width - w, height: viewport.height + height - h });
+  await page.waitForFunction(([wantW, wantH]) => {
+    const [w, h] = window.qvTest.size();
+    return w === wantW && h === wantH;
+  }, [width, height]);
+  await settle(page);
+}
+
+// Lets the page finish what the last event started: the program runs in the
+// promise callbacks that follow an event, which are done before a timeout's.
+export async function settle(page) {
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+}
+
+export async function press(page, ...keys) {
+  for (const key of keys) {
+    await page.keyboard.press(key);
+  }
+  await settle(page);
+}
+
+export async function readout(page) {
+  return page.evaluate(() => Object.fromEntries(
+    [...document.querySelectorAll('#readout dd')].map((dd) => [dd.id.replace('readout-', ''), dd.textContent])));
+}

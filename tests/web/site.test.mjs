@@ -1,0 +1,71 @@
+// The site as it is shipped: small enough to load quickly anywhere, nothing
+// fetched from another host, and the zip a teacher unpacks on a web host.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import { request } from 'node:http';
+import path from 'node:path';
+import { test } from 'node:test';
+import { gzipSync } from 'node:zlib';
+
+import { serveSite } from '../../tools/serve/serve.mjs';
+import { siteDir } from './harness.mjs';
+
+test('the program and its script weigh at most 100 KB gzipped', () => {
+  const sizes = ['quorvane.wasm', 'quorvane.js'].map((name) =>
+    gzipSync(readFileSync(path.join(siteDir, name)), { level: 9 }).length);
+  assert.ok(sizes[0] + sizes[1] <= 100 * 1024, `${sizes[0]} + ${sizes[1]} bytes`);
+});
+
+test('the page names no other host', () => {
+  for (const name of ['index.html', 'quorvane.js']) {
+    const text = readFileSync(path.join(siteDir, name), 'utf8');
+    assert.doesNotMatch(text, /(src|href)\s*=\s*["']?(https?:)?\/\//i, `${name} loads nothing from elsewhere`);
+  }
+});
+
+test('the zip holds the site in one folder', () => {
+  const build = process.env.QUORVANE_BUILD;
+  const version = process.env.QUORVANE_VERSION;
+  const made = spawnSync('cpack', ['-G', 'ZIP'], { cwd: build, encoding: 'utf8' });
+  assert.equal(made.status, 0, made.stdout + made.stderr);
+  const zip = path.join(build, `quorvane-${version}-web.zip`);
+  const listed = spawnSync('python3', ['-m', 'zipfile', '-l', zip], { encoding: 'utf8' });
+  assert.equal(listed.status, 0, listed.stderr);
+  const names = listed.stdout.split('\n').slice(1).map((line) => line.split(/\s+/)[0]).filter(Boolean).sort();
+  const folder = `quorvane-${version}-web`;
+  assert.deepEqual(names, ['LICENSE', 'index.html', 'quorvane.js', 'quorvane.wasm'].map((n) => `${folder}/${n}`));
+});
+
+// The server that ./run web and the tests use answers with the site's files
+// and nothing else, whatever the path asks for.
+test('the site\'s server serves its folder and nothing outside it', async () => {
+  const server = await serveSite(siteDir);
+  const ask = (method, target) => new Promise((resolve, reject) => {
+    const req = request({ host: '127.0.0.1', port: server.address().port, method, path: target }, (response) => {
+      response.resume();
+      response.on('end', () => resolve([response.statusCode, response.headers['content-type']]));
+    });
+    req.on('error', reject);
+    req.end();
+  });
+  try {
+    const cases = [
+      ['the page', 'GET', '/', 200, 'text/html; charset=utf-8'],
+      ['the program', 'GET', '/quorvane.wasm', 200, 'application/wasm'],
+      ['a file that is not there', 'GET', '/nothing.js', 404],
+      ['a climb out of the folder', 'GET', '/../../CMakeLists.txt', 404],
+      ['an encoded climb', 'GET', '/%2e%2e/%2e%2e/CMakeLists.txt', 404],
+      ['an encoded separator', 'GET', '/..%2f..%2fCMakeLists.txt', 404],
+      ['a malformed escape', 'GET', '/%E0%A4%A', 404],
+      ['a write', 'PUT', '/index.html', 405],
+    ];
+    for (const [name, method, target, status, type] of cases) {
+      const [got, gotType] = await ask(method, target);
+      assert.equal(got, status, name);
+      if (type) assert.equal(gotType, type, name);
+    }
+  } finally {
+    server.close();
+  }
+});

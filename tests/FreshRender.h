@@ -12,9 +12,11 @@
 
 namespace qv::test {
 
-inline QImage FreshRender(int width, int height) {
+// Renders into `canvas`, resized to the given size, so that a caller that
+// renders often can keep its pixels' storage.
+inline void RenderFresh(RasterCanvas& canvas, int width, int height) {
     const DetectorState saved = detectorState;
-    RasterCanvas canvas(width, height);
+    canvas.Resize(width, height);
     {
         RasterSurface surface(canvas, qt::Glyphs());
         DrawStaticScreen(surface);
@@ -22,12 +24,21 @@ inline QImage FreshRender(int width, int height) {
         DrawActiveDetectors(surface);
     }
     detectorState = saved;
+}
+
+// The canvas's pixels seen as an image, without a copy; empty for no pixels.
+inline QImage ImageOf(const RasterCanvas& canvas) {
     if (canvas.Width() == 0 || canvas.Height() == 0) {
         return {};
     }
     return QImage(reinterpret_cast<const uchar*>(canvas.Pixels()), canvas.Width(), canvas.Height(), canvas.Width() * 4,
-                  QImage::Format_RGB32)
-        .copy();
+                  QImage::Format_RGB32);
+}
+
+inline QImage FreshRender(int width, int height) {
+    RasterCanvas canvas;
+    RenderFresh(canvas, width, height);
+    return ImageOf(canvas).copy();
 }
 
 } // namespace qv::test

@@ -10,13 +10,23 @@
 
 #include <QImage>
 
+#include <cstdint>
+#include <cstring>
+
 namespace qv::test {
 
 // Renders into `canvas`, resized to the given size, so that a caller that
-// renders often can keep its pixels' storage.
+// renders often can keep its pixels' storage. White is all ones, so a canvas
+// of the same size is cleared with one memset, which under the sanitizers is
+// far faster than the canvas's own fill.
 inline void RenderFresh(RasterCanvas& canvas, int width, int height) {
+    static_assert(ToPixel(kWhite) == 0xFFFFFFFFU);
     const DetectorState saved = detectorState;
-    canvas.Resize(width, height);
+    if (canvas.Width() == width && canvas.Height() == height) {
+        std::memset(canvas.Pixels(), 0xFF, sizeof(std::uint32_t) * static_cast<std::size_t>(width) * height);
+    } else {
+        canvas.Resize(width, height);
+    }
     {
         RasterSurface surface(canvas, qt::Glyphs());
         DrawStaticScreen(surface);

@@ -28,8 +28,10 @@ write small-windows $SETTLED $(side 300) $(side 400) $F2 $F3 $F2 \
 write refused-timer $RESTART 02 $F1 $RESTART 0b $F2 $RESTART 05
 # F4 with Escape pressed three times in the dialog; then F4 held for 8 key-downs.
 write supporting-text $F1 98 73 $F1 87 73
-# The largest client area, nothing at all, and 1000 x 700.
-write huge-window $SETTLED ff ff ff ff $F1 $Up3 $F5 $SETTLED $(side 0) $(side 0) $F2 \
-    $SETTLED c1 e8 c0 bc $F5
+# The largest width and height, each with a small other side (a window of
+# 8192 x 8192 takes seconds a step, and the fuzzer finds it from these),
+# nothing at all, and 1000 x 700.
+write extreme-sides $SETTLED ff ff $(side 300) $F1 $Up3 $F5 $SETTLED $(side 100) ff ff $F2 \
+    $SETTLED $(side 0) $(side 0) $F2 $SETTLED c1 e8 c0 bc $F5
 # Keys that are no command: Return, Escape, A held, 255 and 0; F1 by its code.
 write other-keys 80 0d 80 1b 87 41 80 ff 80 00 80 70 $SETTLE

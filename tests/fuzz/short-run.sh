@@ -11,5 +11,5 @@ seeds=$2
 out=$3/fuzz-short
 rm -rf "$out"
 mkdir -p "$out/corpus"
-"$fuzzer" -runs=600 -seed=1 -max_len=256 -timeout=120 -rss_limit_mb=3072 -artifact_prefix="$out/" \
+"$fuzzer" -runs=600 -seed=1 -use_counters=0 -max_len=256 -timeout=120 -rss_limit_mb=3072 -artifact_prefix="$out/" \
     "$out/corpus" "$seeds"

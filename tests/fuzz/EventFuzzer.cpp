@@ -262,7 +262,8 @@ bool ImageEquals(const QImage& image, const RasterCanvas& canvas) {
         return image.isNull();
     }
     return image.width() == canvas.Width() && image.height() == canvas.Height() &&
-           image.bytesPerLine() == canvas.Width() * 4 && std::memcmp(image.constBits(), canvas.Pixels(), bytes) == 0;
+           image.bytesPerLine() == static_cast<qsizetype>(canvas.Width()) * 4 &&
+           std::memcmp(image.constBits(), canvas.Pixels(), bytes) == 0;
 }
 
 bool AnyTraceOn() { return detectorState.peakOn || detectorState.quasiPeakOn || detectorState.averageOn; }
@@ -310,7 +311,7 @@ private:
 
     Window* window_;
     Input& input_;
-    const Event* event_ = nullptr;
+    std::optional<Event> event_; // the one played last
     int played_ = 0;
     bool inStep_ = true; // the flags say what is on the screen
 };
@@ -322,7 +323,7 @@ std::optional<StartUp> Player::Play() {
     Require(tracker.paints > 0, "the window is shown without a repaint");
     CheckScreen();
     while (const std::optional<Event> event = Decode(input_)) {
-        event_ = &*event;
+        event_ = event;
         ++played_;
         ++totals.events;
         switch (event->kind) {
@@ -438,9 +439,9 @@ void Player::Require(bool holds, const char* what) {
     std::fprintf(stderr,
                  "quorvane-fuzz: %s\n  after event %d of this run: %s\n"
                  "  client %d x %d (painted at width %d), w = %.17g, P = %.17g, on %d %d %d, ink %d %d %d\n",
-                 what, played_, event_ != nullptr ? Describe(*event_).c_str() : "the start", s.clientWidth,
-                 s.clientHeight, tracker.paintedWidth, s.pulseWidth, s.pulsePeriod, s.peakOn, s.quasiPeakOn,
-                 s.averageOn, s.peakInk, s.quasiPeakInk, s.averageInk);
+                 what, played_, event_ ? Describe(*event_).c_str() : "the start", s.clientWidth, s.clientHeight,
+                 tracker.paintedWidth, s.pulseWidth, s.pulsePeriod, s.peakOn, s.quasiPeakOn, s.averageOn, s.peakInk,
+                 s.quasiPeakInk, s.averageInk);
     std::abort();
 }
 
@@ -501,6 +502,7 @@ std::optional<StartUp> RunProgram(Input& input, const StartUp& startUp) {
 
 // The application is never deleted, and with it the fontconfig patterns that
 // Qt's font database holds; LeakSanitizer would report them at exit.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's hook
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -510,7 +512,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUORVANE_OFFSCREEN_CONFIG);
     }
-    new QApplication(count, arguments); // never deleted: at exit, Qt's own statics may already be gone
+    // Never deleted: at exit, Qt's own statics may already be gone.
+    static QApplication* const application = new QApplication(count, arguments);
+    Q_UNUSED(application);
     // The program's class, registered first with its window procedure wrapped
     // so that the fuzzer sees each repaint; WinMain's own registration then
     // fails, which it does not check, and its window gets this procedure.

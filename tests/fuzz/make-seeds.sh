@@ -35,3 +35,11 @@ write extreme-sides $SETTLED ff ff $(side 300) $F1 $Up3 $F5 $SETTLED $(side 100)
     $SETTLED $(side 0) $(side 0) $F2 $SETTLED c1 e8 c0 bc $F5
 # Keys that are no command: Return, Escape, A held, 255 and 0; F1 by its code.
 write other-keys 80 0d 80 1b 87 41 80 ff 80 00 80 70 $SETTLE
+
+# Long runs of mixed events: 1024 bytes each from a fixed pseudo-random
+# sequence (the ZX81's generator), so that a long fuzzing run starts from
+# inputs of hundreds of events, not from the dozen above.
+for seed in 1 2 3; do
+    LC_ALL=C awk -v x="$seed" 'BEGIN { for (i = 0; i < 1024; ++i) { x = (x * 75 + 74) % 65537; printf "%c", x % 256 } }' \
+        >"mixed-$seed"
+done

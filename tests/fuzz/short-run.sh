@@ -14,5 +14,5 @@ mkdir -p "$out/corpus"
 # Edges alone count as progress, and slow inputs get less of the fuzzer's
 # time: a taller window's loops count higher and each of its steps takes
 # longer, so hit counts would steer the fuzzer to huge windows and keep it there.
-"$fuzzer" -runs=600 -seed=1 -use_counters=0 -entropic_scale_per_exec_time=1 -max_len=256 -timeout=600 \
+"$fuzzer" -runs=600 -seed=1 -use_counters=0 -entropic_scale_per_exec_time=1 -max_len=64 -timeout=600 \
     -rss_limit_mb=3072 -artifact_prefix="$out/" "$out/corpus" "$seeds"

@@ -5,9 +5,9 @@
 // closes it), resizes from 0 x 0 to the largest client area, repaints, resets,
 // and restarts of the program in which the system refuses the timer and the
 // user answers Retry or Cancel. After every event the rules' invariants hold
-// while the width is the one of the last repaint, and whenever the flags are
-// in step with the screen, the image is exactly a fresh render. A violation
-// aborts, so libFuzzer keeps the input that led to it.
+// while the width has not changed since the last repaint, and whenever the
+// flags are in step with the screen, the image is exactly a fresh render. A
+// violation aborts, so libFuzzer keeps the input that led to it.
 //
 // How bytes become events (the first byte picks the event, the bytes after it
 // are its arguments; an input that ends inside an event ends before it):
@@ -211,19 +211,25 @@ void PrintTotals() {
                  static_cast<unsigned long long>(totals.inputs), static_cast<unsigned long long>(totals.compared));
 }
 
-// What the window procedure did since the program started.
+// What the window procedure did since the program started. A width that
+// changes and comes back before a repaint is not unchanged: the rules may
+// have stepped against the other width meanwhile.
 struct Tracker {
     int paints = 0;
-    int paintedWidth = -1;
+    bool widthChangedSincePaint = true;
 };
 
 Tracker tracker;
 
 LResult TrackingProc(Window* window, unsigned message, WParam wParam, LParam lParam) {
+    const int widthBefore = detectorState.clientWidth;
     const LResult result = MainWndProc(window, message, wParam, lParam);
+    if (message == Msg::Size && detectorState.clientWidth != widthBefore) {
+        tracker.widthChangedSincePaint = true;
+    }
     if (message == Msg::Paint) {
         ++tracker.paints;
-        tracker.paintedWidth = detectorState.clientWidth;
+        tracker.widthChangedSincePaint = false;
     }
     return result;
 }
@@ -412,7 +418,7 @@ void Player::Repaint() {
 // repaint sets, and the rules then keep the period at that default.
 void Player::CheckRules() {
     const DetectorState& s = detectorState;
-    if (s.clientWidth != tracker.paintedWidth) {
+    if (tracker.widthChangedSincePaint) {
         return;
     }
     constexpr double kRounding = 1e-9;
@@ -423,7 +429,7 @@ void Player::CheckRules() {
 }
 
 void Player::CheckScreen() {
-    if (!inStep_ || tracker.paintedWidth != detectorState.clientWidth || !LabelsClear()) {
+    if (!inStep_ || tracker.widthChangedSincePaint || !LabelsClear()) {
         return;
     }
     ++totals.compared;
@@ -438,10 +444,10 @@ void Player::Require(bool holds, const char* what) {
     const DetectorState& s = detectorState;
     std::fprintf(stderr,
                  "quorvane-fuzz: %s\n  after event %d of this run: %s\n"
-                 "  client %d x %d (painted at width %d), w = %.17g, P = %.17g, on %d %d %d, ink %d %d %d\n",
+                 "  client %d x %d (%s since the last repaint), w = %.17g, P = %.17g, on %d %d %d, ink %d %d %d\n",
                  what, played_, event_ ? Describe(*event_).c_str() : "the start", s.clientWidth, s.clientHeight,
-                 tracker.paintedWidth, s.pulseWidth, s.pulsePeriod, s.peakOn, s.quasiPeakOn, s.averageOn, s.peakInk,
-                 s.quasiPeakInk, s.averageInk);
+                 tracker.widthChangedSincePaint ? "width changed" : "width unchanged", s.pulseWidth, s.pulsePeriod,
+                 s.peakOn, s.quasiPeakOn, s.averageOn, s.peakInk, s.quasiPeakInk, s.averageInk);
     std::abort();
 }
 

@@ -33,6 +33,10 @@ write supporting-text $F1 98 73 $F1 87 73
 # nothing at all, and 1000 x 700.
 write extreme-sides $SETTLED ff ff $(side 300) $F1 $Up3 $F5 $SETTLED $(side 100) ff ff $F2 \
     $SETTLED $(side 0) $(side 0) $F2 $SETTLED c1 e8 c0 bc $F5
+# The rules step against a width of 0 (the pulse and the period go to 0), and
+# the width comes back before a repaint: not the width of the last repaint.
+write width-back-unpainted $SETTLED $(side 100) $(side 400) $SETTLED $(side 0) $(side 0) $Down $Left12 \
+    $PENDING $(side 100) $(side 400) $Up
 # Keys that are no command: Return, Escape, A held, 255 and 0; F1 by its code.
 write other-keys 80 0d 80 1b 87 41 80 ff 80 00 80 70 $SETTLE
 

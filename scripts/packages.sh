@@ -16,6 +16,10 @@ ensure_packages() {
 
 BUILD_PACKAGES=(cmake make g++ ccache pkg-config qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core)
 
+# The fuzzer: clang 14 with its runtimes (libFuzzer and the sanitizers), and
+# the Qt program's own packages above.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+
 # The Windows program: the MinGW-w64 cross compiler, GoogleTest's sources,
 # Wine with its own fonts, and a virtual X server with the tools that drive
 # the program and read its screen; icoutils and unzip look inside the zip.

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <deque>
 #include <map>
 #include <string>
 
@@ -26,6 +27,7 @@ struct QtSystem {
     bool quitPosted = false;
     int quitCode = 0;
     int failingTimers = 0;
+    std::deque<int> boxAnswers;
     int liveObjects = 0;
 };
 
@@ -167,6 +169,11 @@ void KillTimer(Window* window, unsigned id) {
 
 // A box whose owner is destroyed while it is up is cancelled.
 int MessageBoxA(Window* owner, const char* text, const char* caption, unsigned) {
+    if (std::deque<int>& answers = System().boxAnswers; !answers.empty()) {
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
     QMessageBox box(QMessageBox::Warning, QString::fromLatin1(caption), QString::fromLatin1(text),
                     QMessageBox::Retry | QMessageBox::Cancel, owner);
     box.setDefaultButton(QMessageBox::Retry);
@@ -239,6 +246,10 @@ void DeleteObject(Font font) {
 namespace qt {
 
 void FailNextTimerCreations(int count) { System().failingTimers = count; }
+
+void AnswerNextMessageBoxes(const std::vector<int>& answers) {
+    System().boxAnswers.assign(answers.begin(), answers.end());
+}
 
 int LiveDrawingObjects() { return System().liveObjects; }
 

@@ -1,0 +1,522 @@
+// A coverage-guided fuzzer (libFuzzer) for the Qt program. Each input is read
+// as a sequence of events played through the real WinMain, its message loop
+// and MainWndProc on the raster surface, on Qt's offscreen platform: every
+// virtual key with and without repeat (F4's dialog included, closed as a user
+// closes it), resizes from 0 x 0 to the largest client area, repaints, resets,
+// and restarts of the program in which the system refuses the timer and the
+// user answers Retry or Cancel. After every event the rules' invariants hold
+// while the width has not changed since the last repaint, and whenever the
+// flags are in step with the screen, the image is exactly a fresh render. A
+// violation aborts, so libFuzzer keeps the input that led to it.
+//
+// How bytes become events (the first byte picks the event, the bytes after it
+// are its arguments; an input that ends inside an event ends before it):
+//
+//   0x00-0x7F  F1, F2, F3, F5, Up, Down, Left, Right by bits 0-2, held for
+//              kHeld[bits 3-6] key-downs
+//   0x80-0xBF  any virtual key 0-255, the next byte, held for kHeldAny[bits
+//              0-2] key-downs; for F4, Escape is pressed bits 3-4 times in
+//              the dialog before OK
+//   0xC0-0xE7  a resize to two sides of two bytes each (Side below); the
+//              repaint arrives before the next event unless bits 0-1 are 0
+//   0xE8-0xF7  the whole client area invalidated, and the repaint arrives
+//   0xF8-0xFB  what is pending arrives (posted repaints)
+//   0xFC-0xFF  the user closes the window and starts the program again; the
+//              next byte has the system refuse the timer bits 0-1 times, and
+//              the user answers the n-th box Cancel if bit 2 + n is set,
+//              else Retry
+//
+// The total of events played is printed when the fuzzer exits.
+#include "platform/qt/QtDialog.h"
+#include "platform/qt/QtFonts.h"
+#include "platform/qt/QtPlatform.h"
+#include "resources/resource.h"
+#include "tests/FreshRender.h"
+#include "tests/QtProgram.h"
+#include "tests/ScreenOracle.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv {
+namespace {
+
+using test::AnyTraceOn;
+using test::BrokenRule;
+using test::FindMainWindow;
+using test::LabelsClear;
+using test::RenderFresh;
+using test::Settle;
+
+constexpr unsigned kCommandKeys[] = {Vk::F1, Vk::F2, Vk::F3, Vk::F5, Vk::Up, Vk::Down, Vk::Left, Vk::Right};
+constexpr int kHeld[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 12, 50};
+constexpr int kHeldAny[] = {1, 1, 1, 1, 1, 1, 1, 8};
+
+struct StartUp {
+    int refusedTimers = 0;
+    std::vector<int> answers; // to the message boxes, up to the first Cancel
+
+    bool GivesUp() const { return !answers.empty() && answers.back() == kIdCancel; }
+};
+
+enum class Kind { Key, Resize, Repaint, Settle, Restart };
+
+struct Event {
+    Kind kind = Kind::Settle;
+    unsigned key = 0;
+    int held = 1;
+    int escapes = 0;
+    int width = 0;
+    int height = 0;
+    bool settled = true;
+    StartUp startUp;
+};
+
+class Input {
+public:
+    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    bool Empty() const { return at_ >= size_; }
+
+    // The next byte, or nothing once the input is used up.
+    std::optional<int> Byte() {
+        if (Empty()) {
+            return std::nullopt;
+        }
+        return data_[at_++];
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+// A side of the client area from two bytes, a range and a value in it. Most
+// ranges give 0 to 511, enough for every layout the screen has; a fifth give
+// up to 1279, the sizes of screens; fifteen of 256 reach 4094, and one reaches
+// from 4096 to the largest side, so that huge canvases, which take long to
+// paint and compare, stay rare.
+std::optional<int> Side(Input& input) {
+    const std::optional<int> range = input.Byte();
+    const std::optional<int> value = input.Byte();
+    if (!range || !value) {
+        return std::nullopt;
+    }
+    if (*range < 0xC0) {
+        return (*range & 1) * 256 + *value;
+    }
+    if (*range < 0xF0) {
+        return (*range % 5) * 256 + *value;
+    }
+    if (*range < 0xFF) {
+        return (*range - 0xF0) * 256 + *value;
+    }
+    return 4096 + *value * (kMaxClientSide - 4096) / 255;
+}
+
+StartUp StartUpFrom(int bits) {
+    StartUp startUp;
+    startUp.refusedTimers = bits & 3;
+    for (int box = 0; box < startUp.refusedTimers; ++box) {
+        const bool cancel = ((bits >> (2 + box)) & 1) != 0;
+        startUp.answers.push_back(cancel ? kIdCancel : kIdRetry);
+        if (cancel) {
+            break;
+        }
+    }
+    return startUp;
+}
+
+std::optional<Event> Decode(Input& input) {
+    const std::optional<int> op = input.Byte();
+    if (!op) {
+        return std::nullopt;
+    }
+    Event event;
+    if (*op < 0x80) {
+        event.kind = Kind::Key;
+        event.key = kCommandKeys[*op & 7];
+        event.held = kHeld[*op >> 3];
+    } else if (*op < 0xC0) {
+        const std::optional<int> key = input.Byte();
+        if (!key) {
+            return std::nullopt;
+        }
+        event.kind = Kind::Key;
+        event.key = static_cast<unsigned>(*key);
+        event.held = kHeldAny[*op & 7];
+        event.escapes = (*op >> 3) & 3;
+    } else if (*op < 0xE8) {
+        const std::optional<int> width = Side(input);
+        const std::optional<int> height = Side(input);
+        if (!width || !height) {
+            return std::nullopt;
+        }
+        event.kind = Kind::Resize;
+        event.width = *width;
+        event.height = *height;
+        event.settled = (*op & 3) != 0;
+    } else if (*op < 0xF8) {
+        event.kind = Kind::Repaint;
+    } else if (*op < 0xFC) {
+        event.kind = Kind::Settle;
+    } else {
+        const std::optional<int> bits = input.Byte();
+        if (!bits) {
+            return std::nullopt;
+        }
+        event.kind = Kind::Restart;
+        event.startUp = StartUpFrom(*bits);
+    }
+    return event;
+}
+
+std::string Describe(const Event& event) {
+    switch (event.kind) {
+    case Kind::Key:
+        return "key " + std::to_string(event.key) + " x" + std::to_string(event.held) +
+               (event.key == Vk::F4 ? ", Escape x" + std::to_string(event.escapes) + " in the dialog" : "");
+    case Kind::Resize:
+        return "resize to " + std::to_string(event.width) + " x " + std::to_string(event.height) +
+               (event.settled ? "" : ", repaint pending");
+    case Kind::Repaint:
+        return "repaint";
+    case Kind::Settle:
+        return "pending events arrive";
+    case Kind::Restart:
+        return "restart";
+    }
+    return "?";
+}
+
+struct Totals {
+    std::uint64_t inputs = 0;
+    std::uint64_t events = 0;
+    std::uint64_t keyDowns = 0;
+    std::uint64_t compared = 0;
+};
+
+Totals totals;
+
+void PrintTotals() {
+    std::fprintf(stderr, "quorvane-fuzz: %llu events (%llu key-downs) in %llu inputs; %llu screens compared\n",
+                 static_cast<unsigned long long>(totals.events), static_cast<unsigned long long>(totals.keyDowns),
+                 static_cast<unsigned long long>(totals.inputs), static_cast<unsigned long long>(totals.compared));
+}
+
+// What the window procedure did since the program started. A width that
+// changes and comes back before a repaint is not unchanged: the rules may
+// have stepped against the other width meanwhile.
+struct Tracker {
+    int paints = 0;
+    bool widthChangedSincePaint = true;
+};
+
+Tracker tracker;
+
+LResult TrackingProc(Window* window, unsigned message, WParam wParam, LParam lParam) {
+    const int widthBefore = detectorState.clientWidth;
+    const LResult result = MainWndProc(window, message, wParam, lParam);
+    if (message == Msg::Size && detectorState.clientWidth != widthBefore) {
+        tracker.widthChangedSincePaint = true;
+    }
+    if (message == Msg::Paint) {
+        ++tracker.paints;
+        tracker.widthChangedSincePaint = false;
+    }
+    return result;
+}
+
+// The last fresh render and the state it was made for. A render depends on
+// nothing else, so while the state stays the same, the screen is compared
+// with it again instead of a new one; its pixels' storage is kept.
+struct FreshScreen {
+    RasterCanvas canvas;
+    std::optional<DetectorState> state;
+};
+
+FreshScreen fresh;
+
+bool SameScreen(const DetectorState& a, const DetectorState& b) {
+    return a.clientWidth == b.clientWidth && a.clientHeight == b.clientHeight && a.pulseWidth == b.pulseWidth &&
+           a.pulsePeriod == b.pulsePeriod && a.dischargeTau == b.dischargeTau && a.peakOn == b.peakOn &&
+           a.quasiPeakOn == b.quasiPeakOn && a.averageOn == b.averageOn && a.lineHeight == b.lineHeight &&
+           a.charWidth == b.charWidth;
+}
+
+const RasterCanvas& FreshCanvas(int width, int height) {
+    if (!fresh.state || !SameScreen(*fresh.state, detectorState) || fresh.canvas.Width() != width ||
+        fresh.canvas.Height() != height) {
+        RenderFresh(fresh.canvas, width, height);
+        fresh.state = detectorState;
+    }
+    return fresh.canvas;
+}
+
+// The window's image is its canvas's pixels, so the two are compared byte for
+// byte, alpha included: stricter than QImage's comparison, and far faster.
+bool ImageEquals(const QImage& image, const RasterCanvas& canvas) {
+    const std::size_t bytes = sizeof(std::uint32_t) * static_cast<std::size_t>(canvas.Width()) * canvas.Height();
+    if (bytes == 0) {
+        return image.isNull();
+    }
+    return image.width() == canvas.Width() && image.height() == canvas.Height() &&
+           image.bytesPerLine() == static_cast<qsizetype>(canvas.Width()) * 4 &&
+           std::memcmp(image.constBits(), canvas.Pixels(), bytes) == 0;
+}
+
+// Plays one program run's events from inside its message loop.
+class Player {
+public:
+    Player(Window* window, Input& input) : window_(window), input_(input) {}
+
+    // Plays until the input ends or the user restarts the program, and says
+    // how the program is started again.
+    std::optional<StartUp> Play();
+
+private:
+    void Press(const Event& event);
+    void PressF4(int escapes, LParam repeat);
+    void Resize(const Event& event);
+    void Repaint();
+    void CheckRules();
+    void CheckScreen();
+    void Require(bool holds, const char* what);
+
+    Window* window_;
+    Input& input_;
+    std::optional<Event> event_; // the one played last
+    int played_ = 0;
+    bool inStep_ = true; // the flags say what is on the screen
+};
+
+std::optional<StartUp> Player::Play() {
+    Settle();
+    Require(window_->isVisible(), "the window is not shown once the timer is had");
+    Require(window_->Timers().count(ID_CLOCK) == 1, "the window runs without its timer");
+    Require(tracker.paints > 0, "the window is shown without a repaint");
+    CheckScreen();
+    while (const std::optional<Event> event = Decode(input_)) {
+        event_ = event;
+        ++played_;
+        ++totals.events;
+        switch (event->kind) {
+        case Kind::Key:
+            Press(*event);
+            break;
+        case Kind::Resize:
+            Resize(*event);
+            break;
+        case Kind::Repaint:
+            Repaint();
+            break;
+        case Kind::Settle:
+            Settle();
+            break;
+        case Kind::Restart:
+            return event->startUp;
+        }
+        CheckRules();
+        CheckScreen();
+    }
+    return std::nullopt;
+}
+
+void Player::Press(const Event& event) {
+    for (int i = 0; i < event.held; ++i) {
+        const LParam repeat = kKeyPressed | (i > 0 ? kKeyWasDown : 0);
+        ++totals.keyDowns;
+        if (event.key == Vk::F4) {
+            PressF4(event.escapes, repeat);
+        } else {
+            window_->Send(Msg::KeyDown, event.key, repeat);
+        }
+        CheckRules();
+    }
+    if (event.key == Vk::F5) {
+        Settle();
+        inStep_ = true;
+    }
+}
+
+// F4 runs the supporting text modally; the user closes it from inside the
+// dialog's loop, pressing Escape, which it ignores, before OK.
+void Player::PressF4(int escapes, LParam repeat) {
+    bool closed = false;
+    QTimer user;
+    user.setSingleShot(true);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+        Require(dialog != nullptr, "F4 shows no modal dialog");
+        for (int i = 0; i < escapes; ++i) {
+            dialog->reject();
+            Require(dialog->isVisible(), "Escape closed the supporting text");
+        }
+        auto* ok = qobject_cast<QPushButton*>(GetDlgItem(dialog, IDOK)->widget);
+        Require(ok != nullptr, "the supporting text has no OK button");
+        ok->click();
+        closed = true;
+    });
+    user.start(0);
+    window_->Send(Msg::KeyDown, Vk::F4, repeat);
+    Require(closed, "F4 returned before its dialog was closed");
+    Require(QApplication::activeModalWidget() == nullptr, "OK left a modal dialog up");
+}
+
+void Player::Resize(const Event& event) {
+    window_->resize(event.width, event.height);
+    if (event.settled) {
+        Settle();
+        inStep_ = inStep_ && !AnyTraceOn();
+    } else {
+        inStep_ = false; // keys may arrive before the repaint
+    }
+}
+
+void Player::Repaint() {
+    InvalidateRect(window_, true);
+    Settle();
+    inStep_ = inStep_ && !AnyTraceOn();
+}
+
+// A refused step is undone by the opposite step, which can land one rounding
+// step off where it started (0.22 - 1 + 1 is 0.21999999999999997), so the
+// bounds hold to within that rounding. The train's bound (5·W)/8 truncates:
+// at a width of 1 it is 0, below the default train 5·(0.05·W) that the
+// repaint sets, and the rules then keep the period at that default.
+void Player::CheckRules() {
+    if (tracker.widthChangedSincePaint) {
+        return;
+    }
+    const char* broken = BrokenRule(detectorState);
+    Require(broken == nullptr, broken);
+}
+
+void Player::CheckScreen() {
+    if (!inStep_ || tracker.widthChangedSincePaint || !LabelsClear()) {
+        return;
+    }
+    ++totals.compared;
+    Require(ImageEquals(window_->Image(), FreshCanvas(window_->Canvas().Width(), window_->Canvas().Height())),
+            "the screen is not a fresh render of the state");
+}
+
+void Player::Require(bool holds, const char* what) {
+    if (holds) {
+        return;
+    }
+    const DetectorState& s = detectorState;
+    std::fprintf(stderr,
+                 "quorvane-fuzz: %s\n  after event %d of this run: %s\n"
+                 "  client %d x %d (%s since the last repaint), w = %.17g, P = %.17g, on %d %d %d, ink %d %d %d\n",
+                 what, played_, event_ ? Describe(*event_).c_str() : "the start", s.clientWidth, s.clientHeight,
+                 tracker.widthChangedSincePaint ? "width changed" : "width unchanged", s.pulseWidth, s.pulsePeriod,
+                 s.peakOn, s.quasiPeakOn, s.averageOn, s.peakInk, s.quasiPeakInk, s.averageInk);
+    std::abort();
+}
+
+void RequireOutside(bool holds, const char* what) {
+    if (!holds) {
+        std::fprintf(stderr, "quorvane-fuzz: %s\n", what);
+        std::abort();
+    }
+}
+
+// One run of the program, as from a fresh process: WinMain with the system
+// refusing the timer as `startUp` says, then the events from inside its
+// message loop until the input ends or the user restarts the program.
+// Returns how the next run starts, if there is one.
+std::optional<StartUp> RunProgram(Input& input, const StartUp& startUp) {
+    detectorState = DetectorState{};
+    tracker = Tracker{};
+    fresh.state.reset(); // the fonts are made anew
+    qt::FailNextTimerCreations(startUp.refusedTimers);
+    qt::AnswerNextMessageBoxes(startUp.answers);
+
+    bool played = false;
+    std::optional<StartUp> next;
+    QTimer script; // a timer, not a posted event, so that loops nested in it get what is posted
+    script.setSingleShot(true);
+    QObject::connect(&script, &QTimer::timeout, [&] {
+        played = true;
+        Window* window = FindMainWindow();
+        RequireOutside(window != nullptr, "the program runs its loop without a window");
+        next = Player(window, input).Play();
+        window->close();
+    });
+    script.start(0);
+    const int exitCode = WinMain(nullptr, Sw::ShowDefault);
+    script.stop();
+    RequireOutside(exitCode == 0, "the program exits with a code other than 0");
+    RequireOutside(played != startUp.GivesUp(), startUp.GivesUp() ? "Cancel to the timer's box did not end the program"
+                                                                  : "the program ended before its loop ran");
+    if (startUp.GivesUp()) {
+        Window* hidden = FindMainWindow();
+        RequireOutside(hidden != nullptr && !hidden->isVisible() && tracker.paints == 0,
+                       "the window was shown although the user gave up on the timer");
+        hidden->close(); // what the end of the process would do
+        Message quit;
+        GetMessageA(quit);
+        if (!input.Empty()) {
+            next = StartUp{}; // the user starts the program again
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qt::FailNextTimerCreations(0);
+    RequireOutside(qt::LiveDrawingObjects() == 0, "the program left drawing objects alive");
+    return next;
+}
+
+} // namespace
+} // namespace qv
+
+// The application is never deleted, and with it the fontconfig patterns that
+// Qt's font database holds; LeakSanitizer would report them at exit.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's hook
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static char name[] = "quorvane-fuzz";
+    static char* arguments[] = {name, nullptr};
+    static int count = 1;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUORVANE_OFFSCREEN_CONFIG);
+    }
+    // Never deleted: at exit, Qt's own statics may already be gone.
+    static QApplication* const application = new QApplication(count, arguments);
+    Q_UNUSED(application);
+    // The program's class, registered first with its window procedure wrapped
+    // so that the fuzzer sees each repaint; WinMain's own registration then
+    // fails, which it does not check, and its window gets this procedure.
+    qv::WindowClass windowClass;
+    windowClass.style = qv::kClassRedrawOnResize;
+    windowClass.procedure = qv::TrackingProc;
+    windowClass.icon = qv::StockIcon::Application;
+    windowClass.cursor = qv::StockCursor::Arrow;
+    windowClass.background = qv::StockBrush::White;
+    windowClass.className = "Quorvane";
+    qv::RegisterClassExA(windowClass);
+    std::atexit(qv::PrintTotals);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ++qv::totals.inputs;
+    qv::Input input(data, size);
+    std::optional<qv::StartUp> startUp = qv::StartUp{};
+    while (startUp) {
+        startUp = qv::RunProgram(input, *startUp);
+    }
+    return 0;
+}

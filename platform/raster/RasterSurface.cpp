@@ -20,19 +20,6 @@ std::array<std::uint32_t, 256> BlendTable(std::uint32_t ink) {
     return table;
 }
 
-// What a w-pixel pen's brush covers around the points from low to high,
-// within the clip: the brush reaches from -(w/2) to w-1-(w/2).
-Rect BrushBox(Point low, Point high, int width, const Rect& clip) {
-    const long long before = -(width / 2);
-    const long long after = before + width;
-    auto within = [](long long value, int least, int most) {
-        return static_cast<int>(std::clamp<long long>(value, least, most));
-    };
-    return Intersect(Rect{within(low.x + before, clip.left, clip.right), within(low.y + before, clip.top, clip.bottom),
-                          within(high.x + after, clip.left, clip.right), within(high.y + after, clip.top, clip.bottom)},
-                     clip);
-}
-
 } // namespace
 
 Pen ToPen(const RasterPen* pen) { return Pen{reinterpret_cast<std::uintptr_t>(pen)}; }
@@ -48,20 +35,27 @@ RasterSurface::RasterSurface(RasterCanvas& canvas, GlyphSource& glyphs, Rect cli
 RasterSurface::RasterSurface(RasterCanvas& canvas, GlyphSource& glyphs)
     : RasterSurface(canvas, glyphs, canvas.Bounds()) {}
 
-// A stroke's points are only bounded as it goes, a min and a max each; its
-// box joins the region when it ends, so the hot path of a curve's many short
-// segments does no more.
+// A stroke's box joins the region when it ends: the painter keeps the union
+// of its segments' boxes anyway, so a curve's many short segments cost the
+// region nothing.
 void RasterSurface::EndStroke() {
     if (inStroke_) {
         stroke_.End();
         inStroke_ = false;
-        changed_.Add(BrushBox(strokeLow_, strokeHigh_, pen_->width, clip_));
+        AddStrokeBox();
+    }
+}
+
+void RasterSurface::AddStrokeBox() {
+    const Box box = stroke_.Covered();
+    if (box.left <= box.right && box.top <= box.bottom) {
+        changed_.Add(Rect{box.left, box.top, box.right + 1, box.bottom + 1});
     }
 }
 
 const ChangedRegion& RasterSurface::Changed() {
     if (inStroke_) {
-        changed_.Add(BrushBox(strokeLow_, strokeHigh_, pen_->width, clip_));
+        AddStrokeBox();
     }
     return changed_;
 }
@@ -99,12 +93,9 @@ void RasterSurface::LineTo(int x, int y) {
     if (!inStroke_) {
         stroke_.Begin(pen_->width, pen_->color, op_);
         inStroke_ = true;
-        strokeLow_ = strokeHigh_ = position_;
     }
     stroke_.Extend(position_, {x, y});
     position_ = {x, y};
-    strokeLow_ = {std::min(strokeLow_.x, x), std::min(strokeLow_.y, y)};
-    strokeHigh_ = {std::max(strokeHigh_.x, x), std::max(strokeHigh_.y, y)};
 }
 
 // Text is opaque: its cell box is white, the glyphs in the text colour, and

@@ -57,6 +57,7 @@ public:
 
 private:
     void EndStroke();
+    void AddStrokeBox();
 
     RasterCanvas& canvas_;
     GlyphSource& glyphs_;
@@ -68,8 +69,6 @@ private:
     Color textColor_ = kBlack;
     TextAlign align_ = TextAlign::LeftTop;
     bool inStroke_ = false;
-    Point strokeLow_;  // the least x and y of the open stroke's points
-    Point strokeHigh_; // and the greatest
     ChangedRegion changed_;
     StrokePainter stroke_;
 };

@@ -22,28 +22,8 @@ using test::BrokenRule;
 using test::FreshRender;
 using test::LabelsClear;
 using test::Settle;
-
-// A width that changes and comes back before a repaint is not unchanged: the
-// rules may have stepped against the other width meanwhile.
-struct Tracker {
-    int paints = 0;
-    bool widthChangedSincePaint = true;
-};
-
-Tracker tracker;
-
-LResult FuzzProc(Window* window, unsigned message, WParam wParam, LParam lParam) {
-    const int widthBefore = detectorState.clientWidth;
-    const LResult result = MainWndProc(window, message, wParam, lParam);
-    if (message == Msg::Size && detectorState.clientWidth != widthBefore) {
-        tracker.widthChangedSincePaint = true;
-    }
-    if (message == Msg::Paint) {
-        ++tracker.paints;
-        tracker.widthChangedSincePaint = false;
-    }
-    return result;
-}
+using test::tracker;
+using test::TrackingProc;
 
 unsigned SeedFromEnvironment() {
     const char* seed = std::getenv("QUORVANE_FUZZ_SEED");
@@ -56,10 +36,10 @@ TEST(QtFuzzTest, RandomEventsKeepTheScreenInStepWithTheState) {
     auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
 
     detectorState = DetectorState{};
-    tracker = Tracker{};
+    tracker = test::Tracker{};
     WindowClass windowClass;
     windowClass.style = kClassRedrawOnResize;
-    windowClass.procedure = FuzzProc;
+    windowClass.procedure = TrackingProc;
     windowClass.className = "QuorvaneFuzz";
     RegisterClassExA(windowClass);
     Window* window = CreateWindowExA("QuorvaneFuzz", "Quorvane", 0, 0, 640, 480, nullptr);

@@ -1,7 +1,9 @@
 // What the randomised tests may expect of the program between events: which
-// rules hold, and when the screen must be a fresh render of the state.
+// rules hold, and when the screen must be a fresh render of the state; and
+// the window procedure they run it with, which tracks what that depends on.
 #pragma once
 
+#include "app/MainWindow.h"
 #include "model/DetectorState.h"
 #include "model/DrawingKit.h"
 #include "platform/qt/QtFonts.h"
@@ -9,6 +11,30 @@
 #include <algorithm>
 
 namespace qv::test {
+
+// What the window procedure did since the program started. A width that
+// changes and comes back before a repaint is not unchanged: the rules may
+// have stepped against the other width meanwhile.
+struct Tracker {
+    int paints = 0;
+    bool widthChangedSincePaint = true;
+};
+
+inline Tracker tracker;
+
+// The program's window procedure, watched.
+inline LResult TrackingProc(Window* window, unsigned message, WParam wParam, LParam lParam) {
+    const int widthBefore = detectorState.clientWidth;
+    const LResult result = MainWndProc(window, message, wParam, lParam);
+    if (message == Msg::Size && detectorState.clientWidth != widthBefore) {
+        tracker.widthChangedSincePaint = true;
+    }
+    if (message == Msg::Paint) {
+        ++tracker.paints;
+        tracker.widthChangedSincePaint = false;
+    }
+    return result;
+}
 
 inline bool AnyTraceOn() { return detectorState.peakOn || detectorState.quasiPeakOn || detectorState.averageOn; }
 

@@ -57,6 +57,8 @@ using test::FindMainWindow;
 using test::LabelsClear;
 using test::RenderFresh;
 using test::Settle;
+using test::tracker;
+using test::TrackingProc;
 
 constexpr unsigned kCommandKeys[] = {Vk::F1, Vk::F2, Vk::F3, Vk::F5, Vk::Up, Vk::Down, Vk::Left, Vk::Right};
 constexpr int kHeld[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 12, 50};
@@ -213,29 +215,6 @@ void PrintTotals() {
     std::fprintf(stderr, "quorvane-fuzz: %llu events (%llu key-downs) in %llu inputs; %llu screens compared\n",
                  static_cast<unsigned long long>(totals.events), static_cast<unsigned long long>(totals.keyDowns),
                  static_cast<unsigned long long>(totals.inputs), static_cast<unsigned long long>(totals.compared));
-}
-
-// What the window procedure did since the program started. A width that
-// changes and comes back before a repaint is not unchanged: the rules may
-// have stepped against the other width meanwhile.
-struct Tracker {
-    int paints = 0;
-    bool widthChangedSincePaint = true;
-};
-
-Tracker tracker;
-
-LResult TrackingProc(Window* window, unsigned message, WParam wParam, LParam lParam) {
-    const int widthBefore = detectorState.clientWidth;
-    const LResult result = MainWndProc(window, message, wParam, lParam);
-    if (message == Msg::Size && detectorState.clientWidth != widthBefore) {
-        tracker.widthChangedSincePaint = true;
-    }
-    if (message == Msg::Paint) {
-        ++tracker.paints;
-        tracker.widthChangedSincePaint = false;
-    }
-    return result;
 }
 
 // The last fresh render and the state it was made for. A render depends on
@@ -439,7 +418,7 @@ void RequireOutside(bool holds, const char* what) {
 // Returns how the next run starts, if there is one.
 std::optional<StartUp> RunProgram(Input& input, const StartUp& startUp) {
     detectorState = DetectorState{};
-    tracker = Tracker{};
+    tracker = test::Tracker{};
     fresh.state.reset(); // the fonts are made anew
     qt::FailNextTimerCreations(startUp.refusedTimers);
     qt::AnswerNextMessageBoxes(startUp.answers);
@@ -501,7 +480,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // fails, which it does not check, and its window gets this procedure.
     qv::WindowClass windowClass;
     windowClass.style = qv::kClassRedrawOnResize;
-    windowClass.procedure = qv::TrackingProc;
+    windowClass.procedure = qv::test::TrackingProc;
     windowClass.icon = qv::StockIcon::Application;
     windowClass.cursor = qv::StockCursor::Arrow;
     windowClass.background = qv::StockBrush::White;

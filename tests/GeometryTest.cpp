@@ -215,6 +215,10 @@ TEST_F(GeometryTest, StaticScreenLayout) {
 // where (3H)/4 is 416: A = 277, 277 / exp(0.32) = 201.14, so the start is
 // 277 - 201 + 138 = 214 (215 from (3H)/4), and the meter 214 - trunc(0.6 * 76)
 // = 169.
+// The discharge divides by exp(x), as written. Multiplying by exp(-x) instead
+// truncates to the same pixel for every width up to 8192, amplitude up to 4096,
+// start level and discharge step (a search of all of them found none apart),
+// so no case here can tell the two forms apart.
 struct QuasiPeakCase {
     const char* name;
     int width;

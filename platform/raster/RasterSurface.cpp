@@ -48,7 +48,7 @@ void RasterSurface::EndStroke() {
 
 void RasterSurface::AddStrokeBox() {
     const Box box = stroke_.Covered();
-    if (box.left <= box.right && box.top <= box.bottom) {
+    if (!box.Empty()) {
         changed_.Add(Rect{box.left, box.top, box.right + 1, box.bottom + 1});
     }
 }

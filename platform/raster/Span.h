@@ -16,6 +16,7 @@ struct Box { // empty when left > right or top > bottom
     int top;
     int right;
     int bottom;
+    bool Empty() const { return left > right || top > bottom; }
     bool Meets(const Box& other) const {
         return left <= other.right && other.left <= right && top <= other.bottom && other.top <= bottom;
     }

@@ -31,8 +31,8 @@ public:
 
     void Begin(int width, Color color, RasterOp op);
     void Extend(Point from, Point to);
-    // The box of every pixel the stroke has changed so far, clipped; empty
-    // (left > right) if none.
+    // The box of every pixel the stroke has changed so far, clipped; empty if
+    // none.
     Box Covered() const { return segments_.empty() ? Box{0, 0, -1, -1} : segments_.back().boxSoFar; }
     // Ends the stroke; a copy stroke's put-off uprights are painted now.
     void End();

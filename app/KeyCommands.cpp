@@ -1,7 +1,7 @@
+#include "app/DrawingKit.h"
 #include "app/MainWindow.h"
 #include "dialog/SupportTextDialog.h"
 #include "model/DetectorState.h"
-#include "model/DrawingKit.h"
 #include "resources/resource.h"
 #include "traces/Painters.h"
 

@@ -1,6 +1,6 @@
+#include "app/DrawingKit.h"
 #include "app/MainWindow.h"
 #include "model/DetectorState.h"
-#include "model/DrawingKit.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
+#include "app/DrawingKit.h"
 #include "app/MainWindow.h"
 #include "app/Version.h"
 #include "model/DetectorState.h"
-#include "model/DrawingKit.h"
 #include "traces/Painters.h"
 
 namespace qv {

@@ -1,9 +1,9 @@
 // How long the display's drawing takes, at the default window size and at
 // 4K. The names stay fixed so figures compare from release to release.
+#include "app/DrawingKit.h"
 #include "app/MainWindow.h"
 #include "bench/BenchSurfaces.h"
 #include "model/DetectorState.h"
-#include "model/DrawingKit.h"
 #include "platform/qt/QtFonts.h"
 #include "traces/Painters.h"
 

@@ -1,8 +1,8 @@
 // Exact geometry of the static screen and the painters, on the recording
 // surface.
+#include "app/DrawingKit.h"
 #include "app/MainWindow.h"
 #include "model/DetectorState.h"
-#include "model/DrawingKit.h"
 #include "tests/NamedCases.h"
 #include "tests/RecordingSurface.h"
 #include "traces/Levels.h"

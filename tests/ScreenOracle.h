@@ -3,9 +3,9 @@
 // the window procedure they run it with, which tracks what that depends on.
 #pragma once
 
+#include "app/DrawingKit.h"
 #include "app/MainWindow.h"
 #include "model/DetectorState.h"
-#include "model/DrawingKit.h"
 #include "platform/qt/QtFonts.h"
 
 #include <algorithm>

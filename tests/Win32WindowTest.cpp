@@ -2,9 +2,9 @@
 // the cross build): the class and window it makes, its drawing kit, its
 // timer and the timer's failure path, key messages through the real message
 // loop, closing, and the dialog services.
+#include "app/DrawingKit.h"
 #include "app/MainWindow.h"
 #include "model/DetectorState.h"
-#include "model/DrawingKit.h"
 #include "platform/win32/Win32Handles.h"
 #include "platform/win32/Win32Platform.h"
 #include "resources/resource.h"

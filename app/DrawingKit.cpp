@@ -1,4 +1,4 @@
-#include "model/DrawingKit.h"
+#include "app/DrawingKit.h"
 
 namespace qv {
 

@@ -1,6 +1,7 @@
 // The drawing objects of the display: five pens and two fonts, made when the
 // window is created and deleted when it is destroyed. They are handles of the
-// drawing-surface interface, the one thing of platform/ the model names.
+// drawing-surface interface; only the application code (window creation,
+// the static screen, the key commands) selects them.
 #pragma once
 
 #include "platform/DrawingSurface.h"

@@ -21,4 +21,11 @@ void DrawActiveDetectors(DrawingSurface& surface);
 // the repaint itself and for anything that renders the screen elsewhere.
 void DrawStaticScreen(DrawingSurface& surface);
 
+// What the window should show now: the static screen, the envelope and the
+// traces whose on flags are set, in colour, at the parameters now in force,
+// as a repaint and the commands that put those traces on leave it (the
+// traces' inks as those commands leave them). The tests, the benchmarks and
+// the browser's test build hold the window's pixels against it.
+void DrawFreshScreen(DrawingSurface& surface);
+
 } // namespace qv

@@ -4,7 +4,7 @@
 #include "app/MainWindow.h"
 #include "bench/BenchSurfaces.h"
 #include "model/DetectorState.h"
-#include "platform/qt/QtFonts.h"
+#include "platform/pixelwindow/PixelFonts.h"
 #include "traces/Painters.h"
 
 #include <QGuiApplication>
@@ -29,10 +29,9 @@ struct Display {
         detectorState.clientWidth = width;
         detectorState.clientHeight = height;
         ResetPulseParameters();
-        RasterSurface surface(canvas, qt::Glyphs());
-        DrawStaticScreen(surface);
+        RasterSurface surface(canvas, pixel::Glyphs());
         detectorState.peakOn = detectorState.quasiPeakOn = detectorState.averageOn = 1;
-        DrawActiveDetectors(surface);
+        DrawFreshScreen(surface);
     }
 };
 
@@ -42,8 +41,8 @@ void MakeKit() {
     drawingKit.quasiPeakPen = ToPen(&kPens[2]);
     drawingKit.averagePen = ToPen(&kPens[3]);
     drawingKit.meteredPen = ToPen(&kPens[4]);
-    drawingKit.titleFont = Font{reinterpret_cast<std::uintptr_t>(qt::NewFont({50, 700, "Arial"}))};
-    drawingKit.labelFont = Font{reinterpret_cast<std::uintptr_t>(qt::NewFont({30, 700, "Arial"}))};
+    drawingKit.titleFont = pixel::NewFont({50, 700, "Arial"});
+    drawingKit.labelFont = pixel::NewFont({30, 700, "Arial"});
 }
 
 // The arrow-key cycle: everything off, the rule, everything on. Up and Down
@@ -63,7 +62,7 @@ void ArrowCycle(benchmark::State& state, int width, int height) {
     Display display(width, height);
     bool up = true;
     for (auto _ : state) {
-        RasterSurface surface(display.canvas, qt::Glyphs());
+        RasterSurface surface(display.canvas, pixel::Glyphs());
         Cycle(surface, up);
         up = !up;
         benchmark::DoNotOptimize(display.canvas.Pixels());
@@ -74,7 +73,7 @@ void ArrowCycleLines(benchmark::State& state, int width, int height) {
     Display display(width, height);
     bool up = true;
     for (auto _ : state) {
-        RasterSurface surface(display.canvas, qt::Glyphs());
+        RasterSurface surface(display.canvas, pixel::Glyphs());
         LinesOnly lines(surface);
         Cycle(lines, up);
         up = !up;
@@ -111,7 +110,7 @@ std::vector<std::size_t> TouchedPixels(int width, int height) {
     std::vector<std::size_t> touched;
     for (const Stroke& stroke : recorder.strokes) {
         {
-            RasterSurface surface(blank, qt::Glyphs());
+            RasterSurface surface(blank, pixel::Glyphs());
             surface.SelectObject(stroke.pen);
             surface.SetROP2(stroke.op);
             surface.MoveToEx(stroke.points[0].x, stroke.points[0].y);
@@ -154,7 +153,7 @@ void PaintScreenBench(benchmark::State& state, int width, int height) {
     Display display(width, height);
     for (auto _ : state) {
         display.canvas.Fill(display.canvas.Bounds(), kWhite);
-        RasterSurface surface(display.canvas, qt::Glyphs());
+        RasterSurface surface(display.canvas, pixel::Glyphs());
         ResetPulseParameters();
         DrawStaticScreen(surface);
         benchmark::DoNotOptimize(display.canvas.Pixels());
@@ -164,7 +163,7 @@ void PaintScreenBench(benchmark::State& state, int width, int height) {
 void ToggleF2(benchmark::State& state, int width, int height) {
     Display display(width, height);
     for (auto _ : state) {
-        RasterSurface surface(display.canvas, qt::Glyphs());
+        RasterSurface surface(display.canvas, pixel::Glyphs());
         surface.SetROP2(RasterOp::NotXorPen);
         DrawQuasiPeakTrace(surface, width, height, drawingKit.quasiPeakPen, drawingKit.meteredPen, drawingKit.labelFont,
                            detectorState.lineHeight);

@@ -5,7 +5,7 @@
 
 #include "app/MainWindow.h"
 #include "model/DetectorState.h"
-#include "platform/qt/QtFonts.h"
+#include "platform/pixelwindow/PixelFonts.h"
 #include "platform/raster/RasterSurface.h"
 
 #include <QImage>
@@ -28,10 +28,8 @@ inline void RenderFresh(RasterCanvas& canvas, int width, int height) {
         canvas.Resize(width, height);
     }
     {
-        RasterSurface surface(canvas, qt::Glyphs());
-        DrawStaticScreen(surface);
-        detectorState.peakInk = detectorState.quasiPeakInk = detectorState.averageInk = 1;
-        DrawActiveDetectors(surface);
+        RasterSurface surface(canvas, pixel::Glyphs());
+        DrawFreshScreen(surface);
     }
     detectorState = saved;
 }

@@ -4,6 +4,7 @@
 #include "platform/qt/QtDialog.h"
 
 #include "dialog/SupportTextDialog.h"
+#include "platform/pixelwindow/PixelWindowTesting.h"
 #include "platform/qt/QtPlatform.h"
 #include "resources/resource.h"
 #include "tests/QtProgram.h"
@@ -360,7 +361,7 @@ TEST(QtProgramDialogTest, ClosingTheWindowUnderTheDialogEndsBoth) {
     });
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(test::FindMainWindow(), nullptr);
-    EXPECT_EQ(qt::LiveDrawingObjects(), 0);
+    EXPECT_EQ(pixel::LiveDrawingObjects(), 0);
 }
 
 } // namespace

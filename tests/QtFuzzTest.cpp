@@ -4,6 +4,7 @@
 // hold while the width is unchanged since the last repaint, and whenever the flags
 // are in step with the screen, the image is exactly a fresh render. The
 // sanitizer build runs the same sequences.
+#include "platform/pixelwindow/PixelWindowTesting.h"
 #include "platform/qt/QtPlatform.h"
 #include "tests/FreshRender.h"
 #include "tests/QtProgram.h"
@@ -103,7 +104,7 @@ TEST(QtFuzzTest, RandomEventsKeepTheScreenInStepWithTheState) {
     window->Destroy();
     Message quit;
     EXPECT_FALSE(GetMessageA(quit));
-    EXPECT_EQ(qt::LiveDrawingObjects(), 0);
+    EXPECT_EQ(pixel::LiveDrawingObjects(), 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The keyboard commands on the Qt program, checked against the retained image
 // of the window. The strongest check: while the flags are in step with the
 // screen, the image is a fresh render of the state now in force.
+#include "platform/pixelwindow/PixelWindowTesting.h"
 #include "platform/qt/QtPlatform.h"
 #include "tests/FreshRender.h"
 #include "tests/QtProgram.h"
@@ -222,7 +223,7 @@ TEST(QtKeyTest, AltCombinationsAreSystemKeys) {
         Press(window, Qt::Key_F4, false, Qt::AltModifier);
         EXPECT_TRUE(window->Destroyed()) << "Alt+F4 closes the window";
     });
-    EXPECT_EQ(qt::LiveDrawingObjects(), 0);
+    EXPECT_EQ(pixel::LiveDrawingObjects(), 0);
 }
 
 // A resize repaints the static screen only; the on flags stay as they were,

@@ -1,5 +1,6 @@
 // The Qt program as a user meets it: its window, first paint, resizes, close
 // and the timer's failure path, on the offscreen platform.
+#include "platform/pixelwindow/PixelWindowTesting.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtPlatform.h"
 #include "tests/QtProgram.h"
@@ -49,10 +50,11 @@ void ExpectEnvelope(const QImage& image, int width, int height) {
     EXPECT_EQ(image.pixel(x + 5 * period + 3, base) & 0xFFFFFFU, 0xFFFFFFU) << "the train ends";
 }
 
+// The two fonts the display asks for: the labels' and the title's.
 TEST(QtFontTest, ArialBoldResolvesToLiberationSansBoldWithTheCellAskedFor) {
-    const FontDescription asFamily{30, 700, "Arial"};
-    const FontDescription asFullName{50, 0, "Arial Bold"};
-    for (const FontDescription& description : {asFamily, asFullName}) {
+    const FontDescription label{30, 700, "Arial"};
+    const FontDescription title{50, 700, "Arial"};
+    for (const FontDescription& description : {label, title}) {
         const QFont font = qt::MatchFont(description);
         const QFontInfo info(font);
         EXPECT_EQ(info.family(), QString("Liberation Sans")) << "install fonts-liberation";
@@ -98,12 +100,12 @@ TEST(QtWindowTest, FirstPaintDrawsTheStaticScreenAndResetsThePulse) {
         }
         ExpectEnvelope(image, width, height);
         EXPECT_GE(detectorState.lineHeight, 28) << "the label font is measured last";
-        EXPECT_EQ(qt::LiveDrawingObjects(), 7);
+        EXPECT_EQ(pixel::LiveDrawingObjects(), 7);
     });
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(outer, QSize(1000, 700)) << "the outer size the window asks for";
     EXPECT_LT(width, 1000) << "the client area is the outer size less the frame";
-    EXPECT_EQ(qt::LiveDrawingObjects(), 0) << "closing frees the drawing kit";
+    EXPECT_EQ(pixel::LiveDrawingObjects(), 0) << "closing frees the drawing kit";
     EXPECT_EQ(FindMainWindow(), nullptr);
 }
 
@@ -155,9 +157,9 @@ TEST(QtWindowTest, HugeSizesAreHeldToTheLargestClientArea) {
         Settle();
         window->resize(100000, 70000);
         Settle();
-        EXPECT_EQ(window->width(), kMaxClientSide);
-        EXPECT_EQ(window->height(), kMaxClientSide);
-        EXPECT_EQ(detectorState.clientWidth, kMaxClientSide);
+        EXPECT_EQ(window->width(), pixel::kMaxClientSide);
+        EXPECT_EQ(window->height(), pixel::kMaxClientSide);
+        EXPECT_EQ(detectorState.clientWidth, pixel::kMaxClientSide);
         EXPECT_EQ(window->Image().size(), window->size());
         window->resize(300, 200);
         Settle();
@@ -174,7 +176,7 @@ TEST(QtWindowTest, TimerFailureOffersRetryAndCancel) {
     };
     for (const Case c : {Case{QMessageBox::Retry, true}, Case{QMessageBox::Cancel, false}}) {
         detectorState = DetectorState{};
-        qt::FailNextTimerCreations(1);
+        pixel::FailNextTimerCreations(1);
         bool sawBox = false;
         bool shownDuringBox = true;
         QTimer::singleShot(5, [&] {
@@ -209,7 +211,7 @@ TEST(QtWindowTest, TimerFailureOffersRetryAndCancel) {
             Message quit;
             EXPECT_FALSE(GetMessageA(quit));
         }
-        EXPECT_EQ(qt::LiveDrawingObjects(), 0);
+        EXPECT_EQ(pixel::LiveDrawingObjects(), 0);
     }
 }
 
@@ -217,7 +219,7 @@ TEST(QtWindowTest, TimerFailureOffersRetryAndCancel) {
 // logs out at start-up) cancels the box: the program ends as Cancel ends it.
 TEST(QtWindowTest, ClosingTheWindowUnderTheTimerBoxCancelsIt) {
     detectorState = DetectorState{};
-    qt::FailNextTimerCreations(1);
+    pixel::FailNextTimerCreations(1);
     bool closed = false;
     QTimer::singleShot(5, [&] {
         ASSERT_NE(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr);
@@ -232,7 +234,7 @@ TEST(QtWindowTest, ClosingTheWindowUnderTheTimerBoxCancelsIt) {
     Message quit;
     EXPECT_FALSE(GetMessageA(quit)) << "destruction posted the quit message";
     EXPECT_EQ(FindMainWindow(), nullptr);
-    EXPECT_EQ(qt::LiveDrawingObjects(), 0);
+    EXPECT_EQ(pixel::LiveDrawingObjects(), 0);
 }
 
 // The window procedure takes the width from the size message's low half and

@@ -6,7 +6,7 @@
 #include "app/DrawingKit.h"
 #include "app/MainWindow.h"
 #include "model/DetectorState.h"
-#include "platform/qt/QtFonts.h"
+#include "platform/pixelwindow/PixelFonts.h"
 
 #include <algorithm>
 
@@ -73,8 +73,8 @@ inline const char* BrokenRule(const DetectorState& s) {
 inline bool LabelsClear() {
     const int width = detectorState.clientWidth;
     const int height = detectorState.clientHeight;
-    const int labelCell = qt::Glyphs().Metrics(drawingKit.labelFont).tmHeight;
-    const int systemCell = qt::Glyphs().Metrics(qt::Glyphs().SystemFont()).tmHeight;
+    const int labelCell = pixel::Glyphs().Metrics(drawingKit.labelFont).tmHeight;
+    const int systemCell = pixel::Glyphs().Metrics(pixel::Glyphs().SystemFont()).tmHeight;
     const int peakTop = (3 * height) / 4 - height / 2;
     const int quasiPeakTop = height / 4 + (height / 2) / 4;
     const int meteredTop = quasiPeakTop + detectorState.lineHeight;

@@ -6,29 +6,28 @@
 #include <QPainter>
 #include <QTimerEvent>
 
-#include <new>
-
 namespace qv {
 
-Window::Window(WindowProcedure procedure) : procedure_(procedure) {
+Window::Window(WindowProcedure windowProcedure) {
+    procedure = windowProcedure;
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::ArrowCursor);
-    setMaximumSize(kMaxClientSide, kMaxClientSide);
+    setMaximumSize(pixel::kMaxClientSide, pixel::kMaxClientSide);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
 }
 
 LResult Window::Send(unsigned message, WParam wParam, LParam lParam) {
-    return procedure_(this, message, wParam, lParam);
+    return procedure(this, message, wParam, lParam);
 }
 
 // Paint messages are posted, so several invalidations make one repaint.
 void Window::Invalidate(const Rect& area) {
-    invalid_ = Intersect(Union(invalid_, area), canvas_.Bounds());
-    if (invalid_.Empty() || paintPosted_ || destroyed_) {
+    invalid = Intersect(Union(invalid, area), canvas.Bounds());
+    if (invalid.Empty() || paintPosted_ || windowDestroyed) {
         return;
     }
     paintPosted_ = true;
@@ -42,27 +41,24 @@ void Window::Invalidate(const Rect& area) {
 }
 
 void Window::PaintNowIfInvalid() {
-    if (!invalid_.Empty() && !destroyed_) {
+    if (!invalid.Empty() && !windowDestroyed) {
         Send(Msg::Paint, 0, 0);
     }
 }
 
 Rect Window::TakeInvalidArea() {
-    const Rect area = invalid_;
-    invalid_ = Rect{};
+    const Rect area = invalid;
+    invalid = Rect{};
     return area;
 }
 
 void Window::Destroy() {
-    if (destroyed_) {
+    if (windowDestroyed) {
         return;
     }
     Send(Msg::Destroy, 0, 0);
-    destroyed_ = true;
-    for (const auto& [id, qtId] : timers_) {
-        killTimer(qtId);
-    }
-    timers_.clear();
+    windowDestroyed = true;
+    pixel::StopTimers(this);
     hide();
     if (modal_ != nullptr) {
         modal_->done(QDialog::Rejected);
@@ -75,7 +71,7 @@ void Window::BeginModal(QDialog* dialog) { modal_ = dialog; }
 
 void Window::EndModal() {
     modal_ = nullptr;
-    if (destroyed_) {
+    if (windowDestroyed) {
         deleteLater();
     }
 }
@@ -99,7 +95,7 @@ bool Window::event(QEvent* event) {
 // Alt+F4, and never reach the keyboard commands.
 void Window::KeyDown(QKeyEvent* event) {
     const unsigned virtualKey = VirtualKeyOf(event->key());
-    if (virtualKey == 0 || destroyed_) {
+    if (virtualKey == 0 || windowDestroyed) {
         return;
     }
     const bool system =
@@ -128,16 +124,13 @@ void Window::paintEvent(QPaintEvent* event) {
 // The maximum size keeps the pixels within reach, but memory can still run
 // out; the window then stays blank, and says why, until it is made smaller.
 void Window::SizeCanvas(int width, int height) {
-    try {
-        canvas_.Resize(width, height);
-    } catch (const std::bad_alloc&) {
-        canvas_.Resize(0, 0);
+    if (!pixel::ResizeCanvas(canvas, width, height)) {
         qWarning("Quorvane: not enough memory to draw a %d x %d window; it stays blank until it is smaller", width,
                  height);
     }
-    image_ = canvas_.Width() > 0 && canvas_.Height() > 0
-                 ? QImage(reinterpret_cast<uchar*>(canvas_.Pixels()), canvas_.Width(), canvas_.Height(),
-                          static_cast<qsizetype>(canvas_.Width()) * 4, QImage::Format_RGB32)
+    image_ = canvas.Width() > 0 && canvas.Height() > 0
+                 ? QImage(reinterpret_cast<uchar*>(canvas.Pixels()), canvas.Width(), canvas.Height(),
+                          static_cast<qsizetype>(canvas.Width()) * 4, QImage::Format_RGB32)
                  : QImage();
 }
 
@@ -151,13 +144,13 @@ void Window::resizeEvent(QResizeEvent*) {
     sentHeight_ = height();
     SizeCanvas(width(), height());
     Send(Msg::Size, 0, MakeLParam(width(), height()));
-    Invalidate(canvas_.Bounds());
+    Invalidate(canvas.Bounds());
 }
 
 void Window::showEvent(QShowEvent*) {
     if (!shownOnce_) {
         shownOnce_ = true;
-        Invalidate(canvas_.Bounds());
+        Invalidate(canvas.Bounds());
     }
 }
 
@@ -165,13 +158,13 @@ void Window::showEvent(QShowEvent*) {
 // destroys the window.
 void Window::closeEvent(QCloseEvent* event) {
     event->ignore();
-    if (!destroyed_) {
+    if (!windowDestroyed) {
         Send(Msg::Close, 0, 0);
     }
 }
 
 void Window::timerEvent(QTimerEvent* event) {
-    for (const auto& [id, qtId] : timers_) {
+    for (const auto& [id, qtId] : timers) {
         if (qtId == event->timerId()) {
             Send(Msg::Timer, id, 0);
             return;

@@ -8,19 +8,15 @@
 // another window or a dialog covers them.
 #pragma once
 
-#include "platform/WindowSystem.h"
-#include "platform/raster/ChangedRegion.h"
-#include "platform/raster/RasterCanvas.h"
+#include "platform/pixelwindow/PixelWindow.h"
 
 #include <QDialog>
 #include <QImage>
 #include <QWidget>
 
-#include <map>
-
 namespace qv {
 
-struct Window final : public QWidget {
+struct Window final : public QWidget, public pixel::PixelWindow {
 public:
     explicit Window(WindowProcedure procedure);
 
@@ -45,10 +41,10 @@ public:
     void SetOuterSize(QSize size) { outerSize_ = size; }
     QSize OuterSize() const { return outerSize_; }
 
-    RasterCanvas& Canvas() { return canvas_; }
+    RasterCanvas& Canvas() { return canvas; }
     const QImage& Image() const { return image_; }
-    std::map<unsigned, int>& Timers() { return timers_; }
-    bool Destroyed() const { return destroyed_; }
+    std::map<unsigned, int>& Timers() { return timers; }
+    bool Destroyed() const { return windowDestroyed; }
 
 protected:
     bool event(QEvent* event) override;
@@ -62,23 +58,14 @@ private:
     void KeyDown(QKeyEvent* event);
     void SizeCanvas(int width, int height);
 
-    WindowProcedure procedure_;
-    RasterCanvas canvas_;
     QImage image_;
-    Rect invalid_;
     bool paintPosted_ = false;
     bool shownOnce_ = false;
-    bool destroyed_ = false;
     QDialog* modal_ = nullptr;
     QSize outerSize_;
     int sentWidth_ = -1;
     int sentHeight_ = -1;
-    std::map<unsigned, int> timers_; // the program's timer id to Qt's
 };
-
-// The largest client area the window takes; the toolkit holds the window to
-// it, as the pixels of a bigger one would not fit in memory.
-inline constexpr int kMaxClientSide = 8192;
 
 unsigned VirtualKeyOf(int qtKey);
 

@@ -1,11 +1,8 @@
-// The window system of the Qt program: one registered class, its windows as
-// Qt widgets, a message loop that runs Qt's until the quit message, Qt timers,
-// a QMessageBox, and the raster surface for all drawing.
-#include "platform/WindowSystem.h"
-#include "platform/qt/QtFonts.h"
+// The window system of the Qt program: its windows as Qt widgets over the
+// pixel window, a message loop that runs Qt's until the quit message, Qt
+// timers and a QMessageBox.
 #include "platform/qt/QtPlatform.h"
 #include "platform/qt/QtWindow.h"
-#include "platform/raster/RasterSurface.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -15,20 +12,15 @@
 #include <QScreen>
 
 #include <deque>
-#include <map>
-#include <string>
 
 namespace qv {
 
 namespace {
 
 struct QtSystem {
-    std::map<std::string, WindowClass> classes;
     bool quitPosted = false;
     int quitCode = 0;
-    int failingTimers = 0;
     std::deque<int> boxAnswers;
-    int liveObjects = 0;
 };
 
 QtSystem& System() {
@@ -51,19 +43,24 @@ void DestroyWindow(Window* window) { window->Destroy(); }
 
 } // namespace
 
-bool RegisterClassExA(const WindowClass& windowClass) {
-    if (windowClass.className == nullptr || windowClass.procedure == nullptr) {
-        return false;
-    }
-    return System().classes.emplace(windowClass.className, windowClass).second;
-}
+namespace pixel {
+
+PixelWindow& PixelsOf(Window* window) { return *window; }
+
+void Present(Window* window, const ChangedRegion& changed) { window->Present(changed); }
+
+int StartTimer(Window* window, unsigned milliseconds) { return window->startTimer(static_cast<int>(milliseconds)); }
+
+void StopTimer(Window* window, int handle) { window->killTimer(handle); }
+
+} // namespace pixel
 
 Window* CreateWindowExA(const char* className, const char* caption, int x, int y, int width, int height, Instance*) {
-    const auto found = System().classes.find(className != nullptr ? className : "");
-    if (found == System().classes.end()) {
+    const WindowClass* windowClass = pixel::FindClass(className);
+    if (windowClass == nullptr) {
         return nullptr;
     }
-    auto* window = new Window(found->second.procedure);
+    auto* window = new Window(windowClass->procedure);
     window->setWindowTitle(QString::fromLatin1(caption));
     window->move(x, y);
     window->resize(ClientSizeFor(*window, width, height));
@@ -129,8 +126,6 @@ bool GetMessageA(Message& message) {
     return false;
 }
 
-void TranslateMessage(const Message&) {}
-
 void DispatchMessageA(const Message& message) {
     if (message.window != nullptr) {
         message.window->Send(message.message, message.wParam, message.lParam);
@@ -142,28 +137,6 @@ void PostQuitMessage(int exitCode) {
     System().quitCode = exitCode;
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
         dispatcher->wakeUp();
-    }
-}
-
-bool SetTimer(Window* window, unsigned id, unsigned milliseconds) {
-    if (System().failingTimers > 0) {
-        --System().failingTimers;
-        return false;
-    }
-    KillTimer(window, id);
-    const int qtId = window->startTimer(static_cast<int>(milliseconds));
-    if (qtId == 0) {
-        return false;
-    }
-    window->Timers()[id] = qtId;
-    return true;
-}
-
-void KillTimer(Window* window, unsigned id) {
-    const auto found = window->Timers().find(id);
-    if (found != window->Timers().end()) {
-        window->killTimer(found->second);
-        window->Timers().erase(found);
     }
 }
 
@@ -191,67 +164,13 @@ int MessageBoxA(Window* owner, const char* text, const char* caption, unsigned) 
     return answer == QMessageBox::Cancel ? kIdCancel : kIdRetry;
 }
 
-void InvalidateRect(Window* window, bool) { window->Invalidate(window->Canvas().Bounds()); }
-
-DrawingSurface* GetDC(Window* window) { return new RasterSurface(window->Canvas(), qt::Glyphs()); }
-
-// The surface is finished first, so the canvas holds all it drew before any
-// of it is shown.
-void ReleaseDC(Window* window, DrawingSurface* surface) {
-    auto* raster = static_cast<RasterSurface*>(surface);
-    const ChangedRegion changed = raster->Changed();
-    delete raster;
-    window->Present(changed);
-}
-
-DrawingSurface* BeginPaint(Window* window) {
-    const Rect area = window->TakeInvalidArea();
-    window->Canvas().Fill(area, kWhite);
-    return new RasterSurface(window->Canvas(), qt::Glyphs(), area);
-}
-
-// The whole invalid area was cleared, so all of it is shown again.
-void EndPaint(Window* window, DrawingSurface* surface) {
-    auto* raster = static_cast<RasterSurface*>(surface);
-    ChangedRegion changed;
-    changed.Add(raster->Clip());
-    delete raster;
-    window->Present(changed);
-}
-
-Pen CreatePen(int width, Color color) {
-    ++System().liveObjects;
-    return ToPen(new RasterPen{width, color});
-}
-
-Font CreateFontIndirectA(const FontDescription& description) {
-    ++System().liveObjects;
-    return Font{reinterpret_cast<std::uintptr_t>(qt::NewFont(description))};
-}
-
-void DeleteObject(Pen pen) {
-    if (pen.handle != 0) {
-        --System().liveObjects;
-        delete &PenOf(pen);
-    }
-}
-
-void DeleteObject(Font font) {
-    if (font.handle != 0) {
-        --System().liveObjects;
-        delete reinterpret_cast<qt::QtFont*>(font.handle);
-    }
-}
+void InvalidateRect(Window* window, bool) { window->Invalidate(window->canvas.Bounds()); }
 
 namespace qt {
-
-void FailNextTimerCreations(int count) { System().failingTimers = count; }
 
 void AnswerNextMessageBoxes(const std::vector<int>& answers) {
     System().boxAnswers.assign(answers.begin(), answers.end());
 }
-
-int LiveDrawingObjects() { return System().liveObjects; }
 
 } // namespace qt
 

@@ -4,9 +4,9 @@
 // itself never calls them.
 #include "app/MainWindow.h"
 #include "model/DetectorState.h"
+#include "platform/pixelwindow/PixelFonts.h"
+#include "platform/pixelwindow/PixelWindowTesting.h"
 #include "platform/raster/RasterSurface.h"
-#include "platform/web/WebFonts.h"
-#include "platform/web/WebPlatform.h"
 #include "platform/web/WebWindow.h"
 
 #include <cstdint>
@@ -15,9 +15,9 @@
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void qv_test_fail_next_timer_creations(int count) { qv::web::FailNextTimerCreations(count); }
+EMSCRIPTEN_KEEPALIVE void qv_test_fail_next_timer_creations(int count) { qv::pixel::FailNextTimerCreations(count); }
 
-EMSCRIPTEN_KEEPALIVE int qv_test_live_drawing_objects() { return qv::web::LiveDrawingObjects(); }
+EMSCRIPTEN_KEEPALIVE int qv_test_live_drawing_objects() { return qv::pixel::LiveDrawingObjects(); }
 
 // The static screen, the envelope and the traces whose on flags are set, at
 // the parameters now in force, as RGBA bytes of a width x height image that
@@ -27,10 +27,8 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* qv_test_fresh_render(int width, int hei
     const qv::DetectorState saved = qv::detectorState;
     qv::RasterCanvas canvas(width, height);
     {
-        qv::RasterSurface surface(canvas, qv::web::Glyphs());
-        qv::DrawStaticScreen(surface);
-        qv::detectorState.peakInk = qv::detectorState.quasiPeakInk = qv::detectorState.averageInk = 1;
-        qv::DrawActiveDetectors(surface);
+        qv::RasterSurface surface(canvas, qv::pixel::Glyphs());
+        qv::DrawFreshScreen(surface);
     }
     qv::detectorState = saved;
     rgba.resize(static_cast<std::size_t>(canvas.Width()) * static_cast<std::size_t>(canvas.Height()));

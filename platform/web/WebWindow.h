@@ -2,7 +2,7 @@
 //
 // Supports: one main window, the page's <canvas>, whose pixel buffer is the
 // client area (one canvas pixel per CSS pixel, filling the room the page
-// leaves it, up to kMaxClientSide a side); a message loop that waits for the
+// leaves it, up to pixel::kMaxClientSide a side); a message loop that waits for the
 // page's next event (Asyncify); periodic timers; the Retry/Cancel box and
 // modal dialogs from the program's templates as <dialog> elements; glyphs
 // from the browser's fonts; and a readout of the display's model beside the
@@ -10,28 +10,16 @@
 // canvas; a repaint puts its invalid area.
 #pragma once
 
-#include "platform/WindowSystem.h"
-#include "platform/raster/ChangedRegion.h"
-#include "platform/raster/RasterCanvas.h"
+#include "platform/pixelwindow/PixelWindow.h"
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace qv {
 
-// The largest client area the window takes, as on the desktop: the pixels
-// of a bigger one would not fit in memory.
-inline constexpr int kMaxClientSide = 8192;
-
-struct Window {
-    WindowProcedure procedure = nullptr;
-    RasterCanvas canvas;
+struct Window : pixel::PixelWindow {
     std::vector<std::uint32_t> rgba; // the canvas in the byte order ImageData wants
-    Rect invalid;
     bool shown = false;
-    bool destroyed = false;
-    std::map<unsigned, int> timers; // the program's timer id to the page's handle
 
     LResult Send(unsigned message, WParam wParam, LParam lParam) { return procedure(this, message, wParam, lParam); }
 };

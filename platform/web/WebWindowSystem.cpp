@@ -1,29 +1,20 @@
-// The window system over the page: one registered class, its window as the
-// page's canvas, a message loop fed by the page's events, the page's timers,
-// and the raster surface for all drawing.
-#include "platform/WindowSystem.h"
-#include "platform/raster/RasterSurface.h"
+// The window system over the page: its window, the pixel window shown on the
+// page's canvas, a message loop fed by the page's events and the page's
+// timers.
 #include "platform/web/Page.h"
-#include "platform/web/WebFonts.h"
-#include "platform/web/WebPlatform.h"
 #include "platform/web/WebWindow.h"
 
 #include <algorithm>
-#include <map>
 #include <new>
-#include <string>
 
 namespace qv {
 
 namespace {
 
 struct WebSystem {
-    std::map<std::string, WindowClass> classes;
     Window* main = nullptr; // the page has one canvas, so one window shows
     bool quitPosted = false;
     int quitCode = 0;
-    int failingTimers = 0;
-    int liveObjects = 0;
     int lastToken = 0;
 };
 
@@ -35,12 +26,13 @@ WebSystem& System() {
 // The pixel buffer and its RGBA copy follow the canvas. If memory runs out,
 // the window stays blank until it is made smaller, as the desktop one does.
 void SizeBuffers(Window& window, int width, int height) {
-    try {
-        window.canvas.Resize(width, height);
-        window.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0U);
-    } catch (const std::bad_alloc&) {
-        window.canvas.Resize(0, 0);
-        window.rgba.clear();
+    window.rgba.clear();
+    if (pixel::ResizeCanvas(window.canvas, width, height)) {
+        try {
+            window.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0U);
+        } catch (const std::bad_alloc&) {
+            window.canvas.Resize(0, 0);
+        }
     }
     page::SizeCanvas(window.canvas.Width(), window.canvas.Height());
 }
@@ -48,8 +40,8 @@ void SizeBuffers(Window& window, int width, int height) {
 // A new client size: the class redraws on any change of width or height, so
 // the whole client area becomes invalid.
 void Resize(Window& window, int width, int height) {
-    width = std::clamp(width, 0, kMaxClientSide);
-    height = std::clamp(height, 0, kMaxClientSide);
+    width = std::clamp(width, 0, pixel::kMaxClientSide);
+    height = std::clamp(height, 0, pixel::kMaxClientSide);
     if (width == window.canvas.Width() && height == window.canvas.Height() && window.shown) {
         return;
     }
@@ -100,13 +92,13 @@ Message NextMessage() {
         const page::Event event = page::TakeEvent();
         switch (event.kind) {
         case page::EventKind::Key:
-            if (window != nullptr && window->shown && !window->destroyed) {
+            if (window != nullptr && window->shown && !window->windowDestroyed) {
                 return Message{window, Msg::KeyDown, static_cast<WParam>(event.a),
                                kKeyPressed | (event.b ? kKeyWasDown : 0)};
             }
             continue;
         case page::EventKind::Size:
-            if (window != nullptr && window->shown && !window->destroyed) {
+            if (window != nullptr && window->shown && !window->windowDestroyed) {
                 Resize(*window, event.a, event.b);
             }
             continue;
@@ -115,7 +107,7 @@ Message NextMessage() {
         case page::EventKind::None:
             break;
         }
-        if (window != nullptr && window->shown && !window->destroyed && !window->invalid.Empty()) {
+        if (window != nullptr && window->shown && !window->windowDestroyed && !window->invalid.Empty()) {
             return Message{window, Msg::Paint, 0, 0};
         }
         if (const int handle = page::TakeTimerTick(); handle != 0 && window != nullptr) {
@@ -133,23 +125,28 @@ int NewBoxToken() { return ++System().lastToken; }
 
 } // namespace web
 
-bool RegisterClassExA(const WindowClass& windowClass) {
-    if (windowClass.className == nullptr || windowClass.procedure == nullptr) {
-        return false;
-    }
-    return System().classes.emplace(windowClass.className, windowClass).second;
-}
+namespace pixel {
+
+PixelWindow& PixelsOf(Window* window) { return *window; }
+
+void Present(Window* window, const ChangedRegion& changed) { web::Present(*window, changed); }
+
+int StartTimer(Window*, unsigned milliseconds) { return page::StartTimer(milliseconds); }
+
+void StopTimer(Window*, int handle) { page::StopTimer(handle); }
+
+} // namespace pixel
 
 // The caption becomes the page's title. The canvas's size is the room the
 // page leaves it, not the outer size asked for: a page has no frame to size.
 // The size is known once the window shows.
 Window* CreateWindowExA(const char* className, const char* caption, int, int, int, int, Instance*) {
-    const auto found = System().classes.find(className != nullptr ? className : "");
-    if (found == System().classes.end() || System().main != nullptr) {
+    const WindowClass* windowClass = pixel::FindClass(className);
+    if (windowClass == nullptr || System().main != nullptr) {
         return nullptr;
     }
     auto* window = new Window{};
-    window->procedure = found->second.procedure;
+    window->procedure = windowClass->procedure;
     System().main = window;
     page::SetTitle(caption != nullptr ? caption : "");
     window->Send(Msg::Create, 0, 0);
@@ -159,7 +156,7 @@ Window* CreateWindowExA(const char* className, const char* caption, int, int, in
 // Every show state shows the display: a page has no minimised or maximised
 // state of its own.
 void ShowWindow(Window* window, int showState) {
-    if (window == nullptr || window->destroyed || window->shown || showState == 0) {
+    if (window == nullptr || window->windowDestroyed || window->shown || showState == 0) {
         return;
     }
     int width = 0;
@@ -170,7 +167,7 @@ void ShowWindow(Window* window, int showState) {
 }
 
 void UpdateWindow(Window* window) {
-    if (window != nullptr && window->shown && !window->destroyed && !window->invalid.Empty()) {
+    if (window != nullptr && window->shown && !window->windowDestroyed && !window->invalid.Empty()) {
         window->Send(Msg::Paint, 0, 0);
         web::UpdateReadout();
     }
@@ -179,13 +176,10 @@ void UpdateWindow(Window* window) {
 LResult DefWindowProcA(Window* window, unsigned message, WParam, LParam) {
     switch (message) {
     case Msg::Close:
-        if (!window->destroyed) {
+        if (!window->windowDestroyed) {
             window->Send(Msg::Destroy, 0, 0);
-            window->destroyed = true;
-            for (const auto& [id, handle] : window->timers) {
-                page::StopTimer(handle);
-            }
-            window->timers.clear();
+            window->windowDestroyed = true;
+            pixel::StopTimers(window);
         }
         return 0;
     case Msg::Paint:
@@ -211,11 +205,9 @@ bool GetMessageA(Message& message) {
     }
 }
 
-void TranslateMessage(const Message&) {}
-
 // The readout follows every command and repaint.
 void DispatchMessageA(const Message& message) {
-    if (message.window == nullptr || message.window->destroyed) {
+    if (message.window == nullptr || message.window->windowDestroyed) {
         return;
     }
     message.window->Send(message.message, message.wParam, message.lParam);
@@ -229,97 +221,10 @@ void PostQuitMessage(int exitCode) {
     System().quitCode = exitCode;
 }
 
-bool SetTimer(Window* window, unsigned id, unsigned milliseconds) {
-    if (window == nullptr) {
-        return false;
-    }
-    if (System().failingTimers > 0) {
-        --System().failingTimers;
-        return false;
-    }
-    KillTimer(window, id);
-    const int handle = page::StartTimer(milliseconds);
-    if (handle == 0) {
-        return false;
-    }
-    window->timers[id] = handle;
-    return true;
-}
-
-void KillTimer(Window* window, unsigned id) {
-    if (window == nullptr) {
-        return;
-    }
-    const auto found = window->timers.find(id);
-    if (found != window->timers.end()) {
-        page::StopTimer(found->second);
-        window->timers.erase(found);
-    }
-}
-
 void InvalidateRect(Window* window, bool) {
     if (window != nullptr) {
         window->invalid = window->canvas.Bounds();
     }
 }
-
-DrawingSurface* GetDC(Window* window) { return new RasterSurface(window->canvas, web::Glyphs()); }
-
-// The surface is finished first, so the canvas holds all it drew before any
-// of it is put on the page.
-void ReleaseDC(Window* window, DrawingSurface* surface) {
-    auto* raster = static_cast<RasterSurface*>(surface);
-    const ChangedRegion changed = raster->Changed();
-    delete raster;
-    web::Present(*window, changed);
-}
-
-DrawingSurface* BeginPaint(Window* window) {
-    const Rect area = Intersect(window->invalid, window->canvas.Bounds());
-    window->invalid = Rect{};
-    window->canvas.Fill(area, kWhite);
-    return new RasterSurface(window->canvas, web::Glyphs(), area);
-}
-
-// The whole invalid area was cleared, so all of it is put on the page again.
-void EndPaint(Window* window, DrawingSurface* surface) {
-    auto* raster = static_cast<RasterSurface*>(surface);
-    ChangedRegion changed;
-    changed.Add(raster->Clip());
-    delete raster;
-    web::Present(*window, changed);
-}
-
-Pen CreatePen(int width, Color color) {
-    ++System().liveObjects;
-    return ToPen(new RasterPen{width, color});
-}
-
-Font CreateFontIndirectA(const FontDescription& description) {
-    ++System().liveObjects;
-    return web::NewFont(description);
-}
-
-void DeleteObject(Pen pen) {
-    if (pen.handle != 0) {
-        --System().liveObjects;
-        delete &PenOf(pen);
-    }
-}
-
-void DeleteObject(Font font) {
-    if (font.handle != 0) {
-        --System().liveObjects;
-        web::DeleteFont(font);
-    }
-}
-
-namespace web {
-
-void FailNextTimerCreations(int count) { System().failingTimers = count; }
-
-int LiveDrawingObjects() { return System().liveObjects; }
-
-} // namespace web
 
 } // namespace qv

@@ -27,8 +27,9 @@
 //              else Retry
 //
 // The total of events played is printed when the fuzzer exits.
+#include "platform/pixelwindow/PixelFonts.h"
+#include "platform/pixelwindow/PixelWindowTesting.h"
 #include "platform/qt/QtDialog.h"
-#include "platform/qt/QtFonts.h"
 #include "platform/qt/QtPlatform.h"
 #include "resources/resource.h"
 #include "tests/FreshRender.h"
@@ -124,7 +125,7 @@ std::optional<int> Side(Input& input) {
     if (*range < 0xFF) {
         return (*range - 0xF0) * 256 + *value;
     }
-    return 4096 + *value * (kMaxClientSide - 4096) / 255;
+    return 4096 + *value * (pixel::kMaxClientSide - 4096) / 255;
 }
 
 StartUp StartUpFrom(int bits) {
@@ -420,7 +421,7 @@ std::optional<StartUp> RunProgram(Input& input, const StartUp& startUp) {
     detectorState = DetectorState{};
     tracker = test::Tracker{};
     fresh.state.reset(); // the fonts are made anew
-    qt::FailNextTimerCreations(startUp.refusedTimers);
+    pixel::FailNextTimerCreations(startUp.refusedTimers);
     qt::AnswerNextMessageBoxes(startUp.answers);
 
     bool played = false;
@@ -452,8 +453,8 @@ std::optional<StartUp> RunProgram(Input& input, const StartUp& startUp) {
         }
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    qt::FailNextTimerCreations(0);
-    RequireOutside(qt::LiveDrawingObjects() == 0, "the program left drawing objects alive");
+    pixel::FailNextTimerCreations(0);
+    RequireOutside(pixel::LiveDrawingObjects() == 0, "the program left drawing objects alive");
     return next;
 }
 

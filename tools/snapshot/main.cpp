@@ -50,8 +50,8 @@ bool ParseSize(const QString& text, Options& options) {
         options.width = parts[0].toInt(&wideOk);
         options.height = parts[1].toInt(&highOk);
     }
-    return wideOk && highOk && options.width > 0 && options.height > 0 && options.width <= qv::kMaxClientSide &&
-           options.height <= qv::kMaxClientSide;
+    return wideOk && highOk && options.width > 0 && options.height > 0 && options.width <= qv::pixel::kMaxClientSide &&
+           options.height <= qv::pixel::kMaxClientSide;
 }
 
 // Returns an empty string on success, else what was wrong.
@@ -61,7 +61,7 @@ std::string Parse(const QStringList& arguments, Options& options) {
         const bool hasValue = i + 1 < arguments.size();
         if (argument == "--size" && hasValue) {
             if (!ParseSize(arguments[++i], options)) {
-                return "the size must be WxH, each from 1 to " + std::to_string(qv::kMaxClientSide);
+                return "the size must be WxH, each from 1 to " + std::to_string(qv::pixel::kMaxClientSide);
             }
         } else if (argument == "--keys" && hasValue) {
             options.keys = arguments[++i].split(',', Qt::SkipEmptyParts);

@@ -1,8 +1,19 @@
-#include "platform/web/WebFonts.h"
-
+// Font faces of the browser edition, matched and rendered by the browser.
+//
+// The program asks for a family and a weight, and a positive height asks for
+// a character cell of that height. The page draws each label with the canvas
+// text API into a coverage mask, asking for the face named, then Arial,
+// Liberation Sans and any sans-serif. The glyph cache over these faces is the
+// pixel window's.
+#include "platform/pixelwindow/PixelFonts.h"
 #include "platform/web/Page.h"
 
 namespace qv::pixel {
+
+struct FontFace {
+    int pageIndex; // the page's own record of the CSS font
+    int ascent;
+};
 
 namespace {
 

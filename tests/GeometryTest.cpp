@@ -3,6 +3,7 @@
 #include "app/DrawingKit.h"
 #include "app/MainWindow.h"
 #include "model/DetectorState.h"
+#include "platform/web/Readout.h"
 #include "tests/NamedCases.h"
 #include "tests/RecordingSurface.h"
 #include "traces/Levels.h"
@@ -410,8 +411,8 @@ TEST(LevelsTest, WorkedLevelsAndTheirShareOfTheAmplitude) {
         EXPECT_EQ(levels.yAverage, c.yAverage) << c.name;
         EXPECT_EQ(levels.yStart, c.yStart) << c.name;
         EXPECT_EQ(levels.yMeter, c.yMeter) << c.name;
-        EXPECT_DOUBLE_EQ(levels.ShareOfAmplitude(levels.yAverage), c.averageShare) << c.name;
-        EXPECT_DOUBLE_EQ(levels.ShareOfAmplitude(levels.yMeter), c.meterShare) << c.name;
+        EXPECT_DOUBLE_EQ(web::ShareOfAmplitude(levels, levels.yAverage), c.averageShare) << c.name;
+        EXPECT_DOUBLE_EQ(web::ShareOfAmplitude(levels, levels.yMeter), c.meterShare) << c.name;
     }
     EXPECT_FALSE(HasLevels(DetectorState{})) << "a zero-width client has no period";
 }

@@ -5,14 +5,20 @@
 
 namespace qv {
 
-// The mean of the envelope: the amplitude times the duty cycle w/P. With no
-// period (a zero-width client at the last repaint) there is no mean; nothing
-// is drawn and the ink flag stays.
+// The mean of the envelope: the amplitude H/2 times the duty cycle w/P,
+// above the baseline (3H)/4.
+int AverageRow(const DetectorState& state, int height) {
+    const double amplitude = static_cast<double>(height / 2);
+    return (3 * height) / 4 - Trunc(state.pulseWidth * amplitude / state.pulsePeriod);
+}
+
+// With no period (a zero-width client at the last repaint) there is no
+// mean; nothing is drawn and the ink flag stays.
 void DrawAverageTrace(DrawingSurface& surface, int width, int height, Pen pen, Font font) {
-    if (!HasLevels(detectorState)) {
+    if (!(detectorState.pulsePeriod > 0.0)) {
         return;
     }
-    const int yAvg = ComputeLevels(detectorState, height).yAverage;
+    const int yAvg = AverageRow(detectorState, height);
 
     surface.SelectObject(pen);
     surface.SetROP2(RasterOp::NotXorPen);

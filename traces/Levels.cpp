@@ -23,7 +23,7 @@ DetectorLevels ComputeLevels(const DetectorState& state, int height) {
     levels.off = period - w;
     levels.top = height / 4;
     levels.baseline = (3 * height) / 4;
-    levels.yAverage = levels.baseline - Trunc(w * levels.amplitude / period);
+    levels.yAverage = AverageRow(state, height);
     levels.yStart = height / 2 - Trunc(levels.amplitude / std::exp(levels.off / state.dischargeTau)) + height / 4;
     const double factor = 1.0 - levels.off / (2.0 * period);
     levels.yMeter = levels.yStart - Trunc(factor * static_cast<double>(levels.yStart - levels.top));

@@ -16,9 +16,6 @@ struct DetectorLevels {
     int yAverage;     // the average line: the amplitude times the duty cycle w/P
     int yStart;       // the quasi-peak level at the start of each pulse
     int yMeter;       // the metered value of the quasi-peak output
-
-    // A row's height above the baseline as a share of the amplitude.
-    double ShareOfAmplitude(int y) const { return static_cast<double>(baseline - y) / amplitude; }
 };
 
 // With no period or no discharge time constant (a zero-width client at the
@@ -28,5 +25,9 @@ bool HasLevels(const DetectorState& state);
 // The levels for a client `height` pixels high, at the state's pulse width,
 // period and time constant. Only meaningful when HasLevels(state).
 DetectorLevels ComputeLevels(const DetectorState& state, int height);
+
+// The average line's row, as its painter draws it (traces/AverageTrace.cpp).
+// Only meaningful with a period.
+int AverageRow(const DetectorState& state, int height);
 
 } // namespace qv

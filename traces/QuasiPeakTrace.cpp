@@ -9,44 +9,27 @@ namespace qv {
 
 namespace {
 
-struct QuasiPeakCurve {
-    double amplitude;
-    int x0;
-    int top;
-    int yStart; // the full amplitude decayed over one off-time
-    int yMeter;
-    int n; // the off-time rounded to whole pixels
-};
-
-QuasiPeakCurve DeriveCurve(int width, int height) {
-    const DetectorLevels levels = ComputeLevels(detectorState, height);
-    return QuasiPeakCurve{.amplitude = levels.amplitude,
-                          .x0 = width / 4,
-                          .top = levels.top,
-                          .yStart = levels.yStart,
-                          .yMeter = levels.yMeter,
-                          .n = Trunc(levels.off + 0.5)};
-}
-
-// Charges to the top in 5 pixels, holds to the end of the pulse, then decays
-// with the discharge time constant, drawn at odd offsets only.
-void DrawCurve(DrawingSurface& surface, const QuasiPeakCurve& q, int height) {
+// Starts at yStart, charges to the top in 5 pixels, holds to the end of the
+// pulse, then decays with the discharge time constant over the off-time
+// rounded to whole pixels, drawn at odd offsets only.
+void DrawCurve(DrawingSurface& surface, const DetectorLevels& levels, int x0, int height) {
     const DetectorState& s = detectorState;
-    surface.MoveToEx(q.x0, q.yStart);
+    const int n = Trunc(levels.off + 0.5);
+    surface.MoveToEx(x0, levels.yStart);
     Point c = surface.GetCurrentPositionEx();
     for (int i = 0; i < 5; ++i) {
-        surface.LineTo(c.x + 5, q.top);
-        surface.LineTo(q.x0 + Trunc(i * s.pulsePeriod) + Trunc(s.pulseWidth), q.top);
+        surface.LineTo(c.x + 5, levels.top);
+        surface.LineTo(x0 + Trunc(i * s.pulsePeriod) + Trunc(s.pulseWidth), levels.top);
         c = surface.GetCurrentPositionEx();
-        for (int j = 1; j < q.n; j += 2) {
-            surface.LineTo(c.x + j, c.y + height / 2 - Trunc(q.amplitude / std::exp(j / s.dischargeTau)));
+        for (int j = 1; j < n; j += 2) {
+            surface.LineTo(c.x + j, c.y + height / 2 - Trunc(levels.amplitude / std::exp(j / s.dischargeTau)));
         }
         c = surface.GetCurrentPositionEx();
     }
 }
 
-void DrawMeteredLine(DrawingSurface& surface, const QuasiPeakCurve& q) {
-    surface.MoveToEx(q.x0, q.yMeter);
+void DrawMeteredLine(DrawingSurface& surface, const DetectorLevels& levels, int x0) {
+    surface.MoveToEx(x0, levels.yMeter);
     const Point c = surface.GetCurrentPositionEx();
     surface.LineTo(c.x - Trunc(-5.0 * detectorState.pulsePeriod), c.y);
 }
@@ -61,14 +44,15 @@ void DrawQuasiPeakTrace(DrawingSurface& surface, int width, int height, Pen qpPe
     if (!HasLevels(detectorState)) {
         return;
     }
-    const QuasiPeakCurve q = DeriveCurve(width, height);
+    const DetectorLevels levels = ComputeLevels(detectorState, height);
+    const int x0 = width / 4;
 
     surface.SelectObject(qpPen);
     surface.SetROP2(RasterOp::NotXorPen);
-    DrawCurve(surface, q, height);
+    DrawCurve(surface, levels, x0, height);
 
     surface.SelectObject(meteredPen);
-    DrawMeteredLine(surface, q);
+    DrawMeteredLine(surface, levels, x0);
 
     const int ink = detectorState.quasiPeakInk;
     const int labelTop = height / 4 + (height / 2) / 4;

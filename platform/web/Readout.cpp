@@ -1,9 +1,10 @@
 // The readout beside the canvas: the display's own model, in the numbers the
 // painters draw with. The levels come from the painters' own computation.
+#include "platform/web/Readout.h"
+
 #include "model/DetectorState.h"
 #include "platform/web/Page.h"
 #include "platform/web/WebWindow.h"
-#include "traces/Levels.h"
 
 namespace qv::web {
 
@@ -14,8 +15,8 @@ void UpdateReadout() {
     double meterShare = 0.0;
     if (hasLevels) {
         const DetectorLevels levels = ComputeLevels(s, s.clientHeight);
-        averageShare = levels.ShareOfAmplitude(levels.yAverage);
-        meterShare = levels.ShareOfAmplitude(levels.yMeter);
+        averageShare = ShareOfAmplitude(levels, levels.yAverage);
+        meterShare = ShareOfAmplitude(levels, levels.yMeter);
     }
     const double dutyCycle = s.pulsePeriod > 0.0 ? s.pulseWidth / s.pulsePeriod : 0.0;
     page::ShowReadout(s.pulseWidth, s.pulsePeriod, dutyCycle, hasLevels, averageShare, meterShare);

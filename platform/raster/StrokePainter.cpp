@@ -4,7 +4,6 @@
 #include "platform/raster/RasterAssert.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstddef>
 
 namespace qv {
@@ -18,9 +17,6 @@ constexpr const char* kSameSize = "the canvas keeps its size during a stroke and
 // when they are at least two bands tall. Bands of 8 to 32 rows measured alike
 // on a 4K canvas; 1 to 2 and 64 or more did worse.
 constexpr int kBand = 16;
-
-// A walk that paints none of its rows, whose spans are painted afterwards.
-constexpr int kPaintNone = INT_MAX;
 
 // A row meets one or two earlier spans at a joint: an insertion beats a sort.
 void InsertByLeft(std::vector<Span>& spans, Span span) {
@@ -90,7 +86,7 @@ void StrokePainter::Extend(Point from, Point to) {
             PaintJoined(segment);
             break;
         }
-        rows_.WalkSteep(segment, PaintFrom(segment, kPaintNone));
+        rows_.WalkSteep(segment, SpansOnly(segment));
         PaintAgainstEarlier(segment);
         break;
     case Placed::Rectangle:
@@ -129,6 +125,12 @@ WalkPaint StrokePainter::PaintFrom(const Segment& segment, int first) {
     const bool down = rows_.Down();
     const std::ptrdiff_t stride = canvas_.Width();
     return {ink_, Line(down ? segment.box.top : segment.box.bottom), down ? stride : -stride, first};
+}
+
+// A walk that only makes the segment's spans, to be cut against the earlier
+// segments' and painted afterwards: its painting would start past its last row.
+WalkPaint StrokePainter::SpansOnly(const Segment& segment) {
+    return PaintFrom(segment, segment.box.bottom - segment.box.top + 1);
 }
 
 // Rows that no earlier segment of the stroke reaches are painted whole.

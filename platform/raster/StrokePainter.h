@@ -11,6 +11,11 @@
 // as it walks them. Tall upright rectangles are put off: a copy stroke's
 // until it ends, xor and not-xor strokes' until Flush, so the canvas holds
 // them only then, and must keep its size until then.
+//
+// All of this is a faster way to the simple rule of tests/RasterStrokeTest.cpp,
+// whose reference stamps the brush at every pixel of each segment's centre
+// line, marks every pixel it covers and changes each marked pixel once; the
+// tests hold every stroke here to that reference, pixel for pixel.
 #pragma once
 
 #include "platform/raster/Ink.h"
@@ -55,6 +60,7 @@ private:
     bool Joined(const Segment& segment) const;
     void PaintJoined(const Segment& segment);
     WalkPaint PaintFrom(const Segment& segment, int first);
+    WalkPaint SpansOnly(const Segment& segment);
     void PaintAgainstEarlier(const Segment& segment);
     Rows FindNeighbours(const Box& box);
     void PaintRows(const Segment& segment, int first, int last);

@@ -1,6 +1,7 @@
-// The device context every painter draws through. Only platform/ implements it:
-// the raster surface over a pixel buffer, the GDI surface over an HDC, and the
-// recording surface of the tests.
+// The device context every painter draws through. The program's surfaces are
+// platform/'s: the raster surface over a pixel buffer and the GDI surface
+// over an HDC. The tests add one that records the calls (tests/), and the
+// benchmarks some that measure parts of the drawing (bench/).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,9 @@
 // The window, message, timer and dialog services the application takes from
-// its platform. Each platform layer (platform/qt/, platform/win32/) defines
-// these functions; the application code reaches the platform only here.
+// its platform. Each platform layer defines these functions: platform/win32/
+// all of them, platform/qt/ and platform/web/ theirs over the pixel window
+// of platform/pixelwindow/, which defines the drawing, the drawing objects
+// and the timers for both. The application code reaches the platform only
+// here.
 #pragma once
 
 #include "platform/DrawingSurface.h"

@@ -1,30 +1,31 @@
-// The painters on the real GDI (under Wine in the cross build): self-inverse
-// passes, the peak over the envelope, one stroke per run of LineTo, the
-// surface's settings, text, and the pen footprint measured against the raster
-// surface.
+// The painters on the real GDI (under Wine in the cross build): the cases
+// every surface shares (tests/SurfaceCases.h), and the GDI surface's own: the
+// current position, the context's settings, text, and the pen footprint
+// measured against the raster surface.
 #include "platform/win32/GdiSurface.h"
 
 #include "model/DetectorState.h"
 #include "platform/raster/RasterSurface.h"
 #include "tests/BlockGlyphs.h"
 #include "tests/GdiBitmap.h"
+#include "tests/SurfaceCases.h"
 #include "traces/Painters.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace qv {
 namespace {
 
 using test::GdiBitmap;
+using test::kBlackPixel;
+using test::kRedPixel;
+using test::kWhitePixel;
 using win32::GdiSurface;
-
-constexpr std::uint32_t kWhitePixel = 0xFFFFFF;
-constexpr std::uint32_t kBlackPixel = 0x000000;
-constexpr std::uint32_t kRedPixel = 0xFF0000;
 
 // The program's drawing kit, made by the Win32 window system.
 struct GdiKit {
@@ -46,6 +47,17 @@ struct GdiKit {
     Font label;
 };
 
+// The shared surface cases on a DIB section, with the program's own pens and
+// font from the Win32 window system.
+struct GdiTarget : GdiKit {
+    GdiTarget(int width, int height) : bitmap(width, height) {}
+    std::unique_ptr<DrawingSurface> NewSurface() { return std::make_unique<GdiSurface>(bitmap.Dc()); }
+    std::vector<std::uint32_t> Snapshot() const { return bitmap.Snapshot(); }
+    std::uint32_t PixelAt(int x, int y) const { return bitmap.PixelAt(x, y); }
+
+    GdiBitmap bitmap;
+};
+
 class GdiTest : public ::testing::Test {
 public:
     void Prepare(int width, int height) {
@@ -57,82 +69,9 @@ public:
     }
     void SetUp() override { Prepare(1000, 600); }
 
-    int Width() const { return bitmap->Width(); }
-    int Height() const { return bitmap->Height(); }
-
-    int Count(std::uint32_t pixel) const {
-        const auto pixels = bitmap->Snapshot();
-        return static_cast<int>(std::count(pixels.begin(), pixels.end(), pixel));
-    }
-
-    void Envelope(DrawingSurface& surface) { DrawEnvelope(surface, Width(), Height(), kit.envelope); }
-    void Peak(DrawingSurface& surface) { DrawPeakTrace(surface, Width(), Height(), kit.peak, kit.label); }
-    void QuasiPeak(DrawingSurface& surface) {
-        DrawQuasiPeakTrace(surface, Width(), Height(), kit.quasiPeak, kit.metered, kit.label, 30);
-    }
-    void Average(DrawingSurface& surface) { DrawAverageTrace(surface, Width(), Height(), kit.average, kit.label); }
-
     GdiKit kit;
     std::optional<GdiBitmap> bitmap;
 };
-
-TEST_F(GdiTest, EveryPainterCalledTwiceLeavesTheBitmapAsItWas) {
-    struct Case {
-        const char* name;
-        void (GdiTest::*painter)(DrawingSurface&);
-    };
-    const Case cases[] = {{"envelope", &GdiTest::Envelope},
-                          {"peak", &GdiTest::Peak},
-                          {"quasi-peak", &GdiTest::QuasiPeak},
-                          {"average", &GdiTest::Average}};
-    for (const Case& c : cases) {
-        Prepare(992, 673);
-        GdiSurface surface(bitmap->Dc());
-        Envelope(surface); // a black background the traces cross
-        const auto before = bitmap->Snapshot();
-        (this->*c.painter)(surface);
-        EXPECT_NE(bitmap->Snapshot(), before) << c.name << " drew nothing";
-        (this->*c.painter)(surface);
-        EXPECT_EQ(bitmap->Snapshot(), before) << c.name;
-    }
-}
-
-TEST_F(GdiTest, PeakOverEnvelopeTurnsEveryBlackPixelRed) {
-    Prepare(992, 673);
-    GdiSurface surface(bitmap->Dc());
-    Envelope(surface);
-    const int black = Count(kBlackPixel);
-    ASSERT_GT(black, 1000);
-    Peak(surface);
-    EXPECT_EQ(Count(kBlackPixel), 0);
-    EXPECT_GE(Count(kRedPixel), black) << "the envelope's pixels, and the label";
-    Peak(surface);
-    EXPECT_EQ(Count(kBlackPixel), black);
-    EXPECT_EQ(Count(kRedPixel), 0);
-}
-
-// A collapsed pulse goes up and down one column in one stroke, which GDI
-// fills once; drawn as separate lines it would cancel itself out.
-TEST_F(GdiTest, ARunOfLineToIsOneStrokeAndAMoveStartsAnother) {
-    {
-        detectorState.pulseWidth = 0.5;
-        GdiSurface surface(bitmap->Dc());
-        Envelope(surface);
-    }
-    EXPECT_EQ(bitmap->PixelAt(250, 300), kBlackPixel) << "the collapsed pulse";
-    EXPECT_EQ(bitmap->PixelAt(260, 450), kBlackPixel) << "a corner of the baseline";
-
-    Prepare(200, 200);
-    GdiSurface surface(bitmap->Dc());
-    surface.SelectObject(kit.peak);
-    surface.SetROP2(RasterOp::XorPen);
-    surface.MoveToEx(10, 10);
-    surface.LineTo(90, 40);
-    surface.MoveToEx(10, 10);
-    surface.LineTo(90, 40);
-    surface.MoveToEx(0, 0);
-    EXPECT_EQ(Count(kWhitePixel), 200 * 200) << "two strokes over the same line cancel";
-}
 
 TEST_F(GdiTest, CurrentPositionFollowsLinesNotYetDrawn) {
     GdiSurface surface(bitmap->Dc());
@@ -149,16 +88,6 @@ TEST_F(GdiTest, CurrentPositionFollowsLinesNotYetDrawn) {
     POINT position{};
     ::GetCurrentPositionEx(bitmap->Dc(), &position);
     EXPECT_EQ((Point{static_cast<int>(position.x), static_cast<int>(position.y)}), (Point{150, 120}));
-}
-
-TEST_F(GdiTest, LinesStillHeldAreDrawnWhenTheSurfaceEnds) {
-    {
-        GdiSurface surface(bitmap->Dc());
-        surface.SelectObject(kit.envelope);
-        surface.MoveToEx(100, 100);
-        surface.LineTo(200, 100);
-    }
-    EXPECT_EQ(bitmap->PixelAt(150, 100), kBlackPixel);
 }
 
 // A surface starts from the documented settings whatever the context held,
@@ -343,4 +272,9 @@ TEST_F(GdiTest, PenFootprintAgainstTheRasterSurface) {
 }
 
 } // namespace
+
+namespace test {
+INSTANTIATE_TYPED_TEST_SUITE_P(Gdi, SurfaceTest, GdiTarget);
+} // namespace test
+
 } // namespace qv

@@ -1,15 +1,18 @@
-// Pixels of the painters on the raster surface: self-inverse passes, colours,
-// the footprint of the 2-pixel pen, strokes without holes, and clipping.
+// Pixels of the painters on the raster surface: the cases every surface
+// shares (tests/SurfaceCases.h), and the raster surface's own: colours, when
+// held strokes reach the canvas, text, clipping and the changed region.
 #include "platform/raster/RasterSurface.h"
 
 #include "model/DetectorState.h"
 #include "tests/BlockGlyphs.h"
+#include "tests/SurfaceCases.h"
 #include "traces/Painters.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace qv {
@@ -21,6 +24,29 @@ const RasterPen kBluePen{2, kBlue};
 const RasterPen kMagentaPen{2, kMagenta};
 const RasterPen kGreenPen{2, kDarkGreen};
 constexpr Font kLabelFont{30};
+
+// The shared surface cases on a raster canvas, with block glyphs for text.
+struct RasterTarget {
+    RasterTarget(int width, int height) : canvas(width, height) {}
+    std::unique_ptr<DrawingSurface> NewSurface() { return std::make_unique<RasterSurface>(canvas, glyphs); }
+    std::vector<std::uint32_t> Snapshot() const {
+        std::vector<std::uint32_t> pixels(canvas.Index(0, canvas.Height()));
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            pixels[i] = canvas.Pixels()[i] & 0x00FFFFFFU;
+        }
+        return pixels;
+    }
+    std::uint32_t PixelAt(int x, int y) const { return canvas.PixelAt(x, y) & 0x00FFFFFFU; }
+
+    RasterCanvas canvas;
+    test::BlockGlyphs glyphs;
+    Pen envelope = ToPen(&kBlackPen);
+    Pen peak = ToPen(&kRedPen);
+    Pen quasiPeak = ToPen(&kBluePen);
+    Pen average = ToPen(&kMagentaPen);
+    Pen metered = ToPen(&kGreenPen);
+    Font label = kLabelFont;
+};
 
 class RasterTest : public ::testing::Test {
 public:
@@ -71,32 +97,6 @@ public:
     RasterCanvas canvas;
 };
 
-TEST_F(RasterTest, EveryPainterCalledTwiceLeavesThePixelsAsTheyWere) {
-    struct Case {
-        const char* name;
-        void (RasterTest::*painter)(DrawingSurface&);
-    };
-    const Case cases[] = {{"envelope", &RasterTest::Envelope},
-                          {"peak", &RasterTest::Peak},
-                          {"quasi-peak", &RasterTest::QuasiPeak},
-                          {"average", &RasterTest::Average}};
-    for (const Case& c : cases) {
-        Prepare(1000, 600);
-        Paint(&RasterTest::Envelope); // a non-white background the traces cross
-        const auto before = Snapshot();
-        Paint(c.painter);
-        EXPECT_NE(Snapshot(), before) << c.name << " drew nothing";
-        Paint(c.painter);
-        EXPECT_EQ(Snapshot(), before) << c.name << ", on two surfaces";
-        {
-            RasterSurface surface(canvas, glyphs);
-            (this->*c.painter)(surface);
-            (this->*c.painter)(surface);
-        }
-        EXPECT_EQ(Snapshot(), before) << c.name << ", on one surface";
-    }
-}
-
 TEST_F(RasterTest, TracesOnWhiteTakeTheirPensColours) {
     RasterSurface surface(canvas, glyphs);
     QuasiPeak(surface);
@@ -109,19 +109,8 @@ TEST_F(RasterTest, TracesOnWhiteTakeTheirPensColours) {
     EXPECT_EQ(canvas.PixelAt(190, 310), ToPixel(kMagenta)) << "the average label";
 }
 
-TEST_F(RasterTest, PeakOverEnvelopeTurnsEveryBlackPixelRed) {
-    Paint(&RasterTest::Envelope);
-    const int black = Count(ToPixel(kBlack));
-    ASSERT_GT(black, 0);
-    Paint(&RasterTest::Peak);
-    EXPECT_EQ(Count(ToPixel(kBlack)), 0);
-    EXPECT_GE(Count(ToPixel(kRed)), black) << "the envelope's pixels, and the label";
-    Paint(&RasterTest::Peak);
-    EXPECT_EQ(Count(ToPixel(kBlack)), black);
-}
-
-// Each pixel of one stroke is toggled once: the envelope's corners are solid,
-// and a collapsed pulse, drawn up and down the same column, is still a line.
+// Each pixel of one stroke is toggled once, so the envelope's corners are
+// solid (a collapsed pulse is among the shared cases).
 TEST_F(RasterTest, StrokesHaveNoHolesAtTheirJoints) {
     {
         RasterSurface surface(canvas, glyphs);
@@ -130,32 +119,6 @@ TEST_F(RasterTest, StrokesHaveNoHolesAtTheirJoints) {
     const Point corners[] = {{250, 150}, {260, 150}, {260, 450}, {300, 450}, {249, 149}, {259, 449}};
     for (const Point p : corners) {
         EXPECT_EQ(canvas.PixelAt(p.x, p.y), ToPixel(kBlack)) << p.x << "," << p.y;
-    }
-
-    Prepare(1000, 600);
-    detectorState.pulseWidth = 0.5;
-    Paint(&RasterTest::Envelope);
-    EXPECT_EQ(canvas.PixelAt(250, 300), ToPixel(kBlack)) << "a collapsed pulse cancels itself";
-}
-
-TEST_F(RasterTest, TwoPixelPenCoversExactlyTwoRowsOrColumns) {
-    {
-        RasterSurface surface(canvas, glyphs);
-        surface.SelectObject(ToPen(&kBlackPen));
-        surface.SetROP2(RasterOp::NotXorPen);
-        surface.MoveToEx(100, 100);
-        surface.LineTo(200, 100);
-        surface.MoveToEx(300, 100);
-        surface.LineTo(300, 200);
-        EXPECT_EQ(surface.GetCurrentPositionEx(), (Point{300, 200}));
-    }
-    for (int y = 95; y < 105; ++y) {
-        const bool inked = y == 99 || y == 100;
-        EXPECT_EQ(canvas.PixelAt(150, y) == ToPixel(kBlack), inked) << "row " << y;
-    }
-    for (int x = 295; x < 305; ++x) {
-        const bool inked = x == 299 || x == 300;
-        EXPECT_EQ(canvas.PixelAt(x, 150) == ToPixel(kBlack), inked) << "column " << x;
     }
 }
 
@@ -221,20 +184,6 @@ TEST_F(RasterTest, XorStrokesAreWhollyOnTheCanvasBeforeTextOrACopyStroke) {
         EXPECT_EQ(canvas.PixelAt(100, 100), ToPixel(kBlack)) << c.name;
         EXPECT_EQ(canvas.PixelAt(100, 200), c.crossing) << c.name;
     }
-}
-
-TEST_F(RasterTest, SeparateStrokesEachToggleTheirPixels) {
-    const auto before = Snapshot();
-    {
-        RasterSurface surface(canvas, glyphs);
-        surface.SetROP2(RasterOp::XorPen);
-        surface.SelectObject(ToPen(&kRedPen));
-        surface.MoveToEx(10, 10);
-        surface.LineTo(90, 40);
-        surface.MoveToEx(10, 10);
-        surface.LineTo(90, 40);
-    }
-    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(RasterTest, CopyPenIgnoresTheOldPixelAndTextIgnoresTheRasterOp) {
@@ -435,22 +384,46 @@ TEST_F(RasterTest, AnArrowKeysRegionIsASmallPartOfTheWindow) {
     EXPECT_LT(area, 1000 * 700 / 6);
 }
 
+// Guards the stroke's arithmetic at the ends of the int range (a line whose
+// spans are 2^32 wide must neither overflow nor lose its place on the
+// canvas) and a surface over a canvas with no pixels (a minimised window).
+// The first surface ends before the canvas is resized: a canvas may not
+// change under a live surface, which the stroke painter asserts.
 TEST_F(RasterTest, LinesFarOutsideTheCanvasAndAnEmptyCanvasAreHarmless) {
-    RasterSurface surface(canvas, glyphs);
-    surface.SelectObject(ToPen(&kBlackPen));
-    surface.MoveToEx(INT32_MIN, INT32_MIN);
-    surface.LineTo(INT32_MAX, INT32_MAX);
-    surface.LineTo(INT32_MIN, 300);
-    surface.TextOutA(INT32_MAX, INT32_MAX, "x", 1);
-    surface.TextOutA(INT32_MIN, 0, "x", 1);
+    {
+        RasterSurface surface(canvas, glyphs);
+        surface.SelectObject(ToPen(&kBlackPen));
+        surface.MoveToEx(INT32_MIN, INT32_MIN);
+        surface.LineTo(INT32_MAX, INT32_MAX);
+        surface.LineTo(INT32_MIN, 300);
+        surface.TextOutA(INT32_MAX, INT32_MAX, "x", 1);
+        surface.TextOutA(INT32_MIN, 0, "x", 1);
+    }
+    // The first line is the diagonal y = x; the second leaves the canvas a
+    // billion rows below it, and the text lies wholly outside. The 2 x 2 brush
+    // at (x, x) covers columns x - 1 and x of rows x - 1 and x, so row y holds
+    // columns y - 1 to y + 1: 2 pixels in row 0, 3 in each of rows 1 to 599.
+    EXPECT_EQ(Count(ToPixel(kBlack)), 2 + 599 * 3);
+    for (const int y : {0, 1, 300, 599}) {
+        EXPECT_EQ(canvas.PixelAt(y + 1, y), ToPixel(kBlack)) << "row " << y;
+        EXPECT_EQ(canvas.PixelAt(y + 2, y), ToPixel(kWhite)) << "row " << y;
+    }
 
     canvas.Resize(0, 0);
-    RasterSurface empty(canvas, glyphs);
-    Envelope(empty);
-    Peak(empty);
-    empty.TextOutA(0, 0, "x", 1);
+    {
+        RasterSurface empty(canvas, glyphs);
+        Envelope(empty);
+        Peak(empty);
+        empty.TextOutA(0, 0, "x", 1);
+        EXPECT_TRUE(empty.Changed().Empty());
+    }
     EXPECT_EQ(canvas.Width() * canvas.Height(), 0);
 }
 
 } // namespace
+
+namespace test {
+INSTANTIATE_TYPED_TEST_SUITE_P(Raster, SurfaceTest, RasterTarget);
+} // namespace test
+
 } // namespace qv

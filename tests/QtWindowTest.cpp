@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace qv {
 namespace {
 
@@ -32,22 +34,67 @@ int CountIn(const QImage& image, QRect area, bool (*test)(QRgb)) {
     return count;
 }
 
-// The envelope of the parameters now in force, checked where its formulas put
-// it for the window's actual client size.
-void ExpectEnvelope(const QImage& image, int width, int height) {
-    const int x = width / 4;
-    const int base = (3 * height) / 4;
-    const int top = base - height / 2;
-    const int pulse = static_cast<int>(width * 0.01);
-    const int period = static_cast<int>(width * 0.05);
-    for (int i = 0; i < 5; ++i) {
-        const int start = x + i * period;
-        EXPECT_EQ(image.pixel(start, (top + base) / 2) & 0xFFFFFFU, 0U) << "rising edge of pulse " << i;
-        EXPECT_EQ(image.pixel(start + pulse / 2, top) & 0xFFFFFFU, 0U) << "top of pulse " << i;
-        EXPECT_EQ(image.pixel(start + pulse + 2, top) & 0xFFFFFFU, 0xFFFFFFU) << "after pulse " << i;
-        EXPECT_EQ(image.pixel(start + (pulse + period) / 2, base) & 0xFFFFFFU, 0U) << "baseline " << i;
+// Where the default envelope must be inked and where not, for one client
+// size, worked out by hand from the rules: the train starts at W/4, the pulse
+// tops lie at H/4 and the baseline at (3H)/4, the pulse is 1 % of W and the
+// period 5 % of it.
+struct EnvelopeProbes {
+    QSize client;
+    std::vector<QPoint> ink;
+    std::vector<QPoint> blank;
+};
+
+// 800 x 500: train at x = 200, tops at y = 125, baseline at y = 375, pulse 8,
+// period 40. Each pulse: its rising edge half-way up (x0, 250), its top
+// (x0 + 4, 125), the top past its falling edge (x0 + 10, 125, blank) and the
+// baseline after it (x0 + 24, 375); past the fifth period the train has ended.
+const EnvelopeProbes k800x500{QSize(800, 500),
+                              {{200, 250},
+                               {204, 125},
+                               {224, 375},
+                               {240, 250},
+                               {244, 125},
+                               {264, 375},
+                               {280, 250},
+                               {284, 125},
+                               {304, 375},
+                               {320, 250},
+                               {324, 125},
+                               {344, 375},
+                               {360, 250},
+                               {364, 125},
+                               {384, 375}},
+                              {{210, 125}, {250, 125}, {290, 125}, {330, 125}, {370, 125}, {403, 375}}};
+
+// 996 x 696, the client area of the 1000 x 700 window under the test
+// platform's frame: train at x = 249, tops at y = 174, baseline at y = 522,
+// pulse 9 (of 9.96), period 49 (of 49.8); the same probes as above.
+const EnvelopeProbes k996x696{QSize(996, 696),
+                              {{249, 348},
+                               {253, 174},
+                               {278, 522},
+                               {298, 348},
+                               {302, 174},
+                               {327, 522},
+                               {347, 348},
+                               {351, 174},
+                               {376, 522},
+                               {396, 348},
+                               {400, 174},
+                               {425, 522},
+                               {445, 348},
+                               {449, 174},
+                               {474, 522}},
+                              {{260, 174}, {309, 174}, {358, 174}, {407, 174}, {456, 174}, {497, 522}}};
+
+void ExpectEnvelope(const QImage& image, const EnvelopeProbes& probes) {
+    ASSERT_EQ(image.size(), probes.client);
+    for (const QPoint p : probes.ink) {
+        EXPECT_EQ(image.pixel(p) & 0xFFFFFFU, 0U) << "ink at " << p.x() << "," << p.y();
     }
-    EXPECT_EQ(image.pixel(x + 5 * period + 3, base) & 0xFFFFFFU, 0xFFFFFFU) << "the train ends";
+    for (const QPoint p : probes.blank) {
+        EXPECT_EQ(image.pixel(p) & 0xFFFFFFU, 0xFFFFFFU) << "blank at " << p.x() << "," << p.y();
+    }
 }
 
 // The two fonts the display asks for: the labels' and the title's.
@@ -98,7 +145,7 @@ TEST(QtWindowTest, FirstPaintDrawsTheStaticScreenAndResetsThePulse) {
             EXPECT_GT(CountIn(image, QRect(0, height - row * line, 300, line), IsRed), 10)
                 << "left column, " << row << " lines from the bottom";
         }
-        ExpectEnvelope(image, width, height);
+        ExpectEnvelope(image, k996x696);
         EXPECT_GE(detectorState.lineHeight, 28) << "the label font is measured last";
         EXPECT_EQ(pixel::LiveDrawingObjects(), 7);
     });
@@ -123,8 +170,7 @@ TEST(QtWindowTest, ResizeRepaintsEverythingAtTheNewWidthsDefaults) {
         EXPECT_EQ(detectorState.pulseWidth, 8.0);
         EXPECT_EQ(detectorState.pulsePeriod, 40.0);
         EXPECT_EQ(detectorState.peakOn, 1) << "a repaint leaves the on flags";
-        ASSERT_EQ(window->Image().size(), QSize(800, 500));
-        ExpectEnvelope(window->Image(), 800, 500);
+        ExpectEnvelope(window->Image(), k800x500);
     });
 }
 

@@ -1,4 +1,5 @@
-// The main window on Qt 6 Widgets.
+// The main window on Qt 6 Widgets, a pixel window (platform/pixelwindow/)
+// shown by a widget.
 //
 // The client area is a retained image, the window's own memory of what is on
 // screen: key commands draw straight into it and the widget shows it. A paint

@@ -1,10 +1,12 @@
-// The window system of the browser edition.
+// The window system of the browser edition, over the pixel window
+// (platform/pixelwindow/), which draws, counts the drawing objects and keeps
+// the timers.
 //
 // Supports: one main window, the page's <canvas>, whose pixel buffer is the
 // client area (one canvas pixel per CSS pixel, filling the room the page
-// leaves it, up to pixel::kMaxClientSide a side); a message loop that waits for the
-// page's next event (Asyncify); periodic timers; the Retry/Cancel box and
-// modal dialogs from the program's templates as <dialog> elements; glyphs
+// leaves it, up to pixel::kMaxClientSide a side); a message loop that waits
+// for the page's next event (Asyncify); periodic timers; the Retry/Cancel box
+// and modal dialogs from the program's templates as <dialog> elements; glyphs
 // from the browser's fonts; and a readout of the display's model beside the
 // canvas. After a command only what the raster surface changed is put on the
 // canvas; a repaint puts its invalid area.

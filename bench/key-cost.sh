@@ -7,7 +7,8 @@
 #
 #   bench/key-cost.sh [--instructions] [PROGRAM]
 #
-# PROGRAM defaults to build/linux/quorvane. By default the figures are CPU
+# PROGRAM defaults to build/app/quorvane, the program as it ships (the app
+# preset; build/linux compiles asserts in). By default the figures are CPU
 # time, from the kernel's accounting of every thread of each process
 # (/proc/PID/task/*/schedstat). That accounting has bursts on this build
 # machine (a virtual one) that can add milliseconds to a batch, whatever the
@@ -33,7 +34,7 @@ if [ "${1:-}" = "--instructions" ]; then
     mode=instructions
     shift
 fi
-program=$(realpath "${1:-build/linux/quorvane}")
+program=$(realpath "${1:-build/app/quorvane}")
 if [ "$mode" = cpu ]; then
     presses=30 rounds=15 unit="CPU ms"
 else

@@ -92,9 +92,10 @@ function installTestHelper(options) {
 
 // Opens the page. With `canvas`, the viewport is sized so the canvas gets
 // exactly that many pixels; `failTimers` makes that many timer creations fail.
+// `touch` makes a phone's context: a touch screen and a coarse pointer.
 export async function openDisplay(session, { canvas, viewport = { width: 1280, height: 800 }, failTimers = 0,
-  deviceScaleFactor = 1, waitForPaint = true } = {}) {
-  const context = await session.browser.newContext({ viewport, deviceScaleFactor });
+  deviceScaleFactor = 1, waitForPaint = true, touch = false } = {}) {
+  const context = await session.browser.newContext({ viewport, deviceScaleFactor, hasTouch: touch, isMobile: touch });
   const page = await context.newPage();
   const errors = [];
   const requests = [];

@@ -46,6 +46,9 @@ async function displayNode(page) {
   return { name: image.name.value, description: image.description?.value ?? '' };
 }
 
+// The page's resize handlers have run by the next frame.
+const nextFrame = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+
 const announcement = (page) => page.locator('#announcement').textContent();
 
 describe('axe-core', () => {
@@ -247,7 +250,7 @@ describe('boxes that never strand the page', () => {
       await press(page, 'F4');
       for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
         await page.setViewportSize(viewport);
-        await settle(page);
+        await nextFrame(page);
         const fit = await page.evaluate(() => {
           const box = document.querySelector('dialog[open]');
           const rect = (element) => element.getBoundingClientRect().toJSON();

@@ -312,6 +312,23 @@ describe('held on-screen keys', () => {
       assert.equal((await readout(page)).width, '44.00 px');
     }));
 
+  // A finger held on the on-screen F4: the box that opens covers the key,
+  // but a touch stays captured by the key it began on.
+  test('stop when a box opens', () => withDisplay({ ...at1000x600, touch: true }, async (page) => {
+    await recordKeys(page);
+    const key = await page.locator('#keys button[data-key="F4"]').boundingBox();
+    const finger = [{ x: key.x + key.width / 2, y: key.y + key.height / 2 }];
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: finger });
+    await page.waitForSelector('dialog[open]');
+    await page.waitForTimeout(800); // beyond the delay before the first repeat
+    assert.deepEqual(await page.evaluate(() => window.sent), [['F4', false]], 'one F4, no repeat');
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.detach();
+    await press(page, 'Enter');
+    assert.equal(await openBoxes(page).count(), 0);
+  }));
+
   test('stop when the pointer leaves the key', () => withDisplay(at1000x600, async (page) => {
     await recordKeys(page);
     const key = await page.locator('#keys button[data-key="ArrowRight"]').boundingBox();

@@ -133,8 +133,8 @@ var QvPage = (function () {
   }
 
   // A box of the program's: a <dialog> named by `name`, with a caption bar
-  // whose close control gives the cancel command. Enter gives the default
-  // button's command and Escape the cancel command; the box closes only when
+  // whose close control gives the cancel command. Enter gives a button's
+  // command and Escape the cancel command; the box closes only when
   // the program says so. Should the browser close it all the same (it does
   // on Escape once the focus has left the box), it is shown again at once.
   function makeBox(token, caption, name, defaultId, cancelId) {
@@ -160,10 +160,14 @@ var QvPage = (function () {
     element.append(bar, body);
     const box = { token, element, body, controls: new Map(), defaultId, cancelId, focusId: 0, x: 0, y: 0,
       width: 0, height: 0 };
+    // Enter on a focused button answers that button, as on the desktop;
+    // elsewhere in the box it answers the default button.
     element.addEventListener('keydown', (event) => {
       if (event.key === 'Enter') {
         event.preventDefault();
-        if (box.defaultId) command(token, box.defaultId);
+        const focused = event.target instanceof HTMLButtonElement ? Number(event.target.dataset.id) || 0 : 0;
+        const answer = focused || box.defaultId;
+        if (answer) command(token, answer);
       } else if (event.key === 'Escape') {
         event.preventDefault();
         command(token, box.cancelId);

@@ -169,6 +169,17 @@ describe('the keyboard alone', () => {
       assert.equal(await announcement(page), 'Quasi-peak on.');
     }));
 
+  // Tab to Cancel and Enter answers Cancel, as a focused button does on the desktop.
+  test('in the Retry/Cancel box Tab reaches each button and Enter answers the one with the focus', () =>
+    withDisplay({ failTimers: 1, waitForPaint: false }, async (page) => {
+      await page.waitForSelector('dialog[open].qv-message');
+      assert.equal(await focused(page), 'Retry');
+      await press(page, 'Tab');
+      assert.equal(await focused(page), 'Cancel');
+      await press(page, 'Enter');
+      await page.waitForSelector('#ended:not([hidden])');
+    }));
+
   // The pixels of a control with the focus differ from the same control without it.
   async function shot(page, selector) {
     const box = await page.locator(selector).boundingBox();

@@ -102,6 +102,24 @@ describe('words for what is drawn', () => {
       assert.equal(await page.locator('#readout-step').isVisible(), false);
     }));
 
+  // At 1000 x 606, worked by hand: A = 303 px, baseline 454, w = 10, P = 50,
+  // tau = 125. The line: trunc(10 * 303 / 50) = trunc(60.6) = 60 px, 60 / 303 =
+  // 0.198 A (-14.07 dB), while A * w/P = 0.200 A (-13.98 dB). The metered
+  // value: yStart = 303 - trunc(303 / exp(40/125)) + 151 = 234, yMeter =
+  // 234 - trunc(0.6 * 83) = 185, (454 - 185) / 303 = 0.888 A (-1.03 dB).
+  test('the readout gives the exact mean beside a line that falls short of it', () =>
+    withDisplay({ canvas: { width: 1000, height: 606 } }, async (page) => {
+      assert.deepEqual(await readout(page), {
+        width: '10.00 px', period: '50.00 px', duty: '20.0 %',
+        average: '0.198 A', 'average-db': '-14.1 dB', mean: '0.200 A', 'mean-db': '-14.0 dB',
+        meter: '0.888 A', 'meter-db': '-1.0 dB',
+      });
+      assert.match(await page.locator('#readout').textContent(), /sits on whole pixels/);
+      await press(page, 'F3');
+      assert.match((await displayNode(page)).description,
+        /Average on: the magenta line at 0\.198 A \(-14\.1 dB\), on whole pixels; the exact mean A · w\/P is 0\.200 A \(-14\.0 dB\)\./);
+    }));
+
   // At 1000 x 600: A = 300 px, defaults w = 10, P = 50; one pixel a step.
   test('the live region says what each command changed, and nothing when nothing changed', () =>
     withDisplay(at1000x600, async (page) => {

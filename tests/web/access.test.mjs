@@ -167,16 +167,32 @@ describe('words for what is drawn', () => {
 });
 
 describe('the keyboard alone', () => {
-  const focused = (page) => page.evaluate(() => document.activeElement.dataset.key || document.activeElement.textContent);
+  const focused = (page) => page.evaluate(() => {
+    const element = document.activeElement;
+    return element === document.body ? null : element.dataset.key || element.textContent.trim();
+  });
 
-  test('Tab reaches the on-screen keys in their order, and the display keys work whatever has the focus', () =>
-    withDisplay(at1000x600, async (page) => {
-      const order = [];
-      for (let i = 0; i < 9; ++i) {
+  // Presses Tab until `name` has the focus.
+  async function tabTo(page, name) {
+    for (let i = 0; i < 40 && await focused(page) !== name; ++i) await page.keyboard.press('Tab');
+    assert.equal(await focused(page), name);
+  }
+
+  test('Tab reaches every control of the page, the on-screen keys in their order, and the display keys work ' +
+    'whatever has the focus', () => withDisplay(at1000x600, async (page) => {
+      const reached = [];
+      for (let i = 0; i < 40; ++i) {
         await page.keyboard.press('Tab');
-        order.push(await focused(page));
+        const name = await focused(page);
+        if (name === null || reached.includes(name)) break;
+        reached.push(name);
       }
-      assert.deepEqual(order, ['ArrowUp', 'ArrowDown', 'ArrowRight', 'ArrowLeft', 'F1', 'F2', 'F3', 'F4', 'F5']);
+      const controls = await page.evaluate(() => [...document.querySelectorAll('#app button, #app a[href], ' +
+        '#app input, #app select, #app textarea')].filter((e) => e.getClientRects().length > 0).length);
+      assert.equal(reached.length, controls, `every control: ${reached}`);
+      assert.deepEqual(reached.filter((name) => /^(Arrow|F\d$)/.test(name)),
+        ['ArrowUp', 'ArrowDown', 'ArrowRight', 'ArrowLeft', 'F1', 'F2', 'F3', 'F4', 'F5']);
+      await tabTo(page, 'F5');
       await press(page, 'ArrowUp', 'ArrowRight');
       assert.equal(await focused(page), 'F5', 'the arrows leave the focus where it is');
       const model = await readout(page);
@@ -217,8 +233,7 @@ describe('the keyboard alone', () => {
     withDisplay(at1000x600, async (page) => {
       const key = '#keys button[data-key="F1"]';
       const plain = await shot(page, key);
-      await press(page, 'Tab', 'Tab', 'Tab', 'Tab', 'Tab');
-      assert.equal(await focused(page), 'F1');
+      await tabTo(page, 'F1');
       const ringed = await shot(page, key);
       assert.ok(!samePixels(plain, ringed), 'the focused key looks different');
       await press(page, 'F4');

@@ -84,6 +84,7 @@ var QvWords = (function () {
     return parts.length > 0 ? parts.join('. ') + '.' : '';
   }
 
+  let latest = null; // the model last shown
   let announced = null; // the model the live region last spoke of
   let pending = false;
 
@@ -99,8 +100,6 @@ var QvWords = (function () {
       document.getElementById('announcement').textContent = change;
     }, 0);
   }
-
-  let latest = null;
 
   return {
     show(width, period, duty, hasLevels, average, meter, on, outOfStep) {

@@ -2,6 +2,8 @@
 // page's side of it is in page.js, as QvPage.
 #include "platform/web/Page.h"
 
+#include "platform/web/PageKeys.h"
+
 #include <emscripten/emscripten.h>
 
 // clang-format off
@@ -15,8 +17,8 @@ EM_JS(void, qv_show_display, (int* size), { QvPage.showDisplay(size); });
 EM_JS(void, qv_size_canvas, (int width, int height), { QvPage.sizeCanvas(width, height); });
 EM_JS(void, qv_put_rectangles, (const void* rgba, int width, int height, const int* rects, int count),
       { QvPage.putRectangles(rgba, width, height, rects, count); });
-EM_JS(void, qv_show_readout, (double w, double p, double duty, int has, double average, double meter),
-      { QvPage.showReadout(w, p, duty, has, average, meter); });
+EM_JS(void, qv_show_readout, (double w, double p, double duty, int has, double average, double meter, int on, int out),
+      { QvWords.show(w, p, duty, has, average, meter, on, out); });
 EM_JS(void, qv_show_ended, (int code), { QvPage.showEnded(code); });
 EM_JS(void, qv_match_font, (const char* family, int bold, int cell, int* out),
       { QvPage.matchFont(UTF8ToString(family), bold, cell, out); });
@@ -26,12 +28,15 @@ EM_JS(void, qv_render_text, (int font, const char* text, int width, int height, 
 EM_JS(void, qv_dialog_base_units, (const char* face, int points, int* out),
       { QvPage.dialogBaseUnits(UTF8ToString(face), points, out); });
 EM_JS(void, qv_open_dialog,
-      (int token, const char* caption, int x, int y, int w, int h, const char* face, int points, int cancel),
-      { QvPage.openDialog(token, UTF8ToString(caption), x, y, w, h, UTF8ToString(face), points, cancel); });
+      (int token, const char* caption, const char* name, int x, int y, int w, int h, const char* face, int points,
+       int cancel),
+      { QvPage.openDialog(token, UTF8ToString(caption), UTF8ToString(name), x, y, w, h, UTF8ToString(face), points,
+                          cancel); });
 EM_JS(void, qv_add_button, (int token, int id, const char* text, int x, int y, int w, int h, int isDefault),
       { QvPage.addButton(token, id, UTF8ToString(text), x, y, w, h, isDefault); });
-EM_JS(void, qv_add_edit, (int token, int id, int x, int y, int w, int h, int readOnly, int scroll, int border),
-      { QvPage.addEdit(token, id, x, y, w, h, readOnly, scroll, border); });
+EM_JS(void, qv_add_edit,
+      (int token, int id, const char* label, int x, int y, int w, int h, int readOnly, int scroll, int border),
+      { QvPage.addEdit(token, id, UTF8ToString(label), x, y, w, h, readOnly, scroll, border); });
 EM_JS(void, qv_set_control_text, (int token, int id, const char* text),
       { QvPage.setControlText(token, id, UTF8ToString(text)); });
 EM_JS(void, qv_focus_control, (int token, int id), { QvPage.focusControl(token, id); });
@@ -59,6 +64,7 @@ void SetTitle(const char* caption) { qv_set_title(caption); }
 void ShowDisplay(int& width, int& height) {
     int size[2] = {0, 0};
     qv_show_display(size);
+    web::NoteDisplayShown();
     width = size[0];
     height = size[1];
 }
@@ -69,12 +75,15 @@ void PutRectangles(const std::uint8_t* rgba, int width, int height, const int* r
     qv_put_rectangles(rgba, width, height, rects, count);
 }
 
-void ShowReadout(double pulseWidth, double pulsePeriod, double dutyCycle, bool hasLevels, double averageShare,
-                 double meterShare) {
-    qv_show_readout(pulseWidth, pulsePeriod, dutyCycle, hasLevels ? 1 : 0, averageShare, meterShare);
+void ShowReadout(const Readout& readout) {
+    qv_show_readout(readout.pulseWidth, readout.pulsePeriod, readout.dutyCycle, readout.hasLevels ? 1 : 0,
+                    readout.averageShare, readout.meterShare, readout.tracesOn, readout.outOfStep ? 1 : 0);
 }
 
-void ShowEnded(int exitCode) { qv_show_ended(exitCode); }
+void ShowEnded(int exitCode) {
+    web::NoteEnded();
+    qv_show_ended(exitCode);
+}
 
 FontMatch MatchFont(const char* family, bool bold, int cellHeight) {
     int out[4] = {0, 0, 0, 0};
@@ -95,17 +104,18 @@ void DialogBaseUnits(const char* face, int pointSize, int& x, int& y) {
     y = out[1];
 }
 
-void OpenDialog(int token, const char* caption, int x, int y, int width, int height, const char* face, int pointSize,
-                int cancelId) {
-    qv_open_dialog(token, caption, x, y, width, height, face, pointSize, cancelId);
+void OpenDialog(int token, const char* caption, const char* name, int x, int y, int width, int height, const char* face,
+                int pointSize, int cancelId) {
+    qv_open_dialog(token, caption, name, x, y, width, height, face, pointSize, cancelId);
 }
 
 void AddButton(int token, int id, const char* text, int x, int y, int width, int height, bool isDefault) {
     qv_add_button(token, id, text, x, y, width, height, isDefault ? 1 : 0);
 }
 
-void AddEdit(int token, int id, int x, int y, int width, int height, bool readOnly, bool verticalScroll, bool border) {
-    qv_add_edit(token, id, x, y, width, height, readOnly ? 1 : 0, verticalScroll ? 1 : 0, border ? 1 : 0);
+void AddEdit(int token, int id, const char* label, int x, int y, int width, int height, bool readOnly,
+             bool verticalScroll, bool border) {
+    qv_add_edit(token, id, label, x, y, width, height, readOnly ? 1 : 0, verticalScroll ? 1 : 0, border ? 1 : 0);
 }
 
 void SetControlText(int token, int id, const char* text) { qv_set_control_text(token, id, text); }

@@ -38,8 +38,22 @@ void SizeCanvas(int width, int height);
 // Puts the given rectangles (left, top, right, bottom each) of an RGBA image
 // of the canvas's size on the canvas.
 void PutRectangles(const std::uint8_t* rgba, int width, int height, const int* rects, int count);
-void ShowReadout(double pulseWidth, double pulsePeriod, double dutyCycle, bool hasLevels, double averageShare,
-                 double meterShare);
+
+// The readout beside the canvas and the words for what the canvas shows.
+inline constexpr int kPeakOn = 1;
+inline constexpr int kQuasiPeakOn = 2;
+inline constexpr int kAverageOn = 4;
+struct Readout {
+    double pulseWidth = 0.0;
+    double pulsePeriod = 0.0;
+    double dutyCycle = 0.0; // w/P, also the exact mean as a share of the amplitude
+    bool hasLevels = false;
+    double averageShare = 0.0; // the drawn average line, on whole pixels
+    double meterShare = 0.0;
+    int tracesOn = 0;       // kPeakOn | kQuasiPeakOn | kAverageOn: the keys' flags
+    bool outOfStep = false; // a full repaint cleared traces whose flags stayed on
+};
+void ShowReadout(const Readout& readout);
 void ShowEnded(int exitCode);
 
 // Fonts: a CSS font list and a cell height become a font the page keeps.
@@ -57,11 +71,13 @@ void RenderText(int font, const char* text, int width, int height, int ascent, s
 
 // Dialog elements, named by a token of the window system's.
 void DialogBaseUnits(const char* face, int pointSize, int& x, int& y);
-// Escape and the caption's close control give `cancelId`.
-void OpenDialog(int token, const char* caption, int x, int y, int width, int height, const char* face, int pointSize,
-                int cancelId);
+// Escape and the caption's close control give `cancelId`. `name` is what a
+// screen reader calls the box, as an edit's `label` is what it calls the edit.
+void OpenDialog(int token, const char* caption, const char* name, int x, int y, int width, int height, const char* face,
+                int pointSize, int cancelId);
 void AddButton(int token, int id, const char* text, int x, int y, int width, int height, bool isDefault);
-void AddEdit(int token, int id, int x, int y, int width, int height, bool readOnly, bool verticalScroll, bool border);
+void AddEdit(int token, int id, const char* label, int x, int y, int width, int height, bool readOnly,
+             bool verticalScroll, bool border);
 void SetControlText(int token, int id, const char* text);
 void FocusControl(int token, int id);
 void ShowDialog(int token);

@@ -10,6 +10,7 @@
 // disabled.
 #include "platform/WindowSystem.h"
 #include "platform/web/Page.h"
+#include "platform/web/PageKeys.h"
 #include "platform/web/WebWindow.h"
 #include "resources/DialogTemplates.h"
 
@@ -22,10 +23,31 @@ struct BaseUnits {
     int y; // pixels per 8 vertical dialog units
 };
 
+// What a screen reader calls a box and its text: the caption the templates
+// share with the desktop ("Dialog") says nothing.
+struct BoxWords {
+    int templateId;
+    const char* name;
+    const char* textLabel;
+};
+
+constexpr BoxWords kBoxWords[] = {
+    {IDD_SUPPORT_TEXT, "The detectors and the CISPR requirements", "Supporting text"},
+};
+
+BoxWords WordsFor(const DialogTemplate& dialogTemplate) {
+    for (const BoxWords& words : kBoxWords) {
+        if (words.templateId == dialogTemplate.id) {
+            return words;
+        }
+    }
+    return BoxWords{dialogTemplate.id, dialogTemplate.caption, dialogTemplate.caption};
+}
+
 int ToPixelsX(int units, BaseUnits base) { return units * base.x / 4; }
 int ToPixelsY(int units, BaseUnits base) { return units * base.y / 8; }
 
-void AddItem(const Dialog& dialog, const DialogItemTemplate& item, BaseUnits base) {
+void AddItem(const Dialog& dialog, const DialogItemTemplate& item, BaseUnits base, const BoxWords& words) {
     const int x = ToPixelsX(item.x, base);
     const int y = ToPixelsY(item.y, base);
     const int width = ToPixelsX(item.width, base);
@@ -33,7 +55,7 @@ void AddItem(const Dialog& dialog, const DialogItemTemplate& item, BaseUnits bas
     if (item.kind == DialogItemKind::Button) {
         page::AddButton(dialog.token, item.id, item.text, x, y, width, height, (item.style & kStyleDefPushButton) != 0);
     } else {
-        page::AddEdit(dialog.token, item.id, x, y, width, height, (item.style & kStyleReadOnly) != 0,
+        page::AddEdit(dialog.token, item.id, words.textLabel, x, y, width, height, (item.style & kStyleReadOnly) != 0,
                       (item.style & kStyleVScroll) != 0, (item.style & kStyleBorder) != 0);
         page::SetControlText(dialog.token, item.id, item.text);
     }
@@ -42,6 +64,7 @@ void AddItem(const Dialog& dialog, const DialogItemTemplate& item, BaseUnits bas
 // Runs the page's messages until `done` says the box is finished; commands
 // go to `onCommand` when they come from this box.
 template <typename Done, typename OnCommand> void RunModalLoop(int token, Done done, OnCommand onCommand) {
+    web::NoteBoxShown();
     while (!done()) {
         const Message message = web::NextMessage();
         if (message.message == Msg::Command) {
@@ -55,6 +78,7 @@ template <typename Done, typename OnCommand> void RunModalLoop(int token, Done d
         }
         DispatchMessageA(message);
     }
+    web::NoteBoxClosed();
 }
 
 } // namespace
@@ -69,12 +93,13 @@ LResult DialogBoxParamA(Instance*, int templateId, Window*, DialogProcedure proc
     Dialog dialog{web::NewBoxToken(), procedure, {}};
     BaseUnits base{};
     page::DialogBaseUnits(dialogTemplate->faceName, dialogTemplate->pointSize, base.x, base.y);
-    page::OpenDialog(dialog.token, dialogTemplate->caption, ToPixelsX(dialogTemplate->x, base),
+    const BoxWords words = WordsFor(*dialogTemplate);
+    page::OpenDialog(dialog.token, dialogTemplate->caption, words.name, ToPixelsX(dialogTemplate->x, base),
                      ToPixelsY(dialogTemplate->y, base), ToPixelsX(dialogTemplate->width, base),
                      ToPixelsY(dialogTemplate->height, base), dialogTemplate->faceName, dialogTemplate->pointSize,
                      kIdCancel);
     for (const DialogItemTemplate& item : dialogTemplate->items) {
-        AddItem(dialog, item, base);
+        AddItem(dialog, item, base, words);
         dialog.controls.push_back(Control{dialog.token, item.id});
     }
     // A procedure may end the dialog while it initialises it; then it is never shown.

@@ -53,8 +53,9 @@ constexpr std::uint32_t RgbaOf(std::uint32_t pixel) {
 // Puts the canvas rectangles on the page, converting their pixels first.
 void Present(Window& window, const ChangedRegion& region);
 
-// The readout of the display's model, from the detector state now in force.
-void UpdateReadout();
+// The readout of the display's model, from the detector state now in force,
+// after a command or (`repainted`) a repaint of the whole client area.
+void UpdateReadout(bool repainted);
 
 // The next message for the program's loops, in the platform's order: the
 // page's input (keys, a new size, a dialog's command) first, then a repaint,

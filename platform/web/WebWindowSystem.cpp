@@ -169,7 +169,7 @@ void ShowWindow(Window* window, int showState) {
 void UpdateWindow(Window* window) {
     if (window != nullptr && window->shown && !window->windowDestroyed && !window->invalid.Empty()) {
         window->Send(Msg::Paint, 0, 0);
-        web::UpdateReadout();
+        web::UpdateReadout(true);
     }
 }
 
@@ -212,7 +212,7 @@ void DispatchMessageA(const Message& message) {
     }
     message.window->Send(message.message, message.wParam, message.lParam);
     if (message.message == Msg::KeyDown || message.message == Msg::Paint) {
-        web::UpdateReadout();
+        web::UpdateReadout(message.message == Msg::Paint);
     }
 }
 

@@ -1,9 +1,15 @@
-// The page's side of the browser edition, QvPage: the queue of input events
-// the message loop waits on, the canvas, text rendered with the browser's
-// fonts, the <dialog> elements, the readout and the page shown when the
-// program has ended. It is linked in front of the compiled program, so it
-// shares the program's view of its memory (HEAPU8, HEAP32). The window
-// system (platform/web/Page.cpp) calls it; it decides nothing of its own.
+// The page's side of the browser edition, QvPage. It turns the page's input
+// into the program's events (keys by their place on the keyboard, each size
+// the canvas is given, a box's commands), queues them for the message loop
+// and keeps only the latest size of those still waiting; it shows the
+// program's pixels on the canvas, measures and renders text in the browser's
+// fonts (matchFont picks the largest size that fits the cell asked for), and
+// builds the program's boxes as <dialog> elements, keeping each open and
+// inside the viewport until the program closes it. Which key goes where is
+// decided by the program (Module._qv_route_key, platform/web/PageKeys.cpp).
+// It is linked in front of the compiled program, so it shares the program's
+// view of its memory (HEAPU8, HEAP32). words.js words the readout and
+// screenkeys.js runs the on-screen keys.
 var QvPage = (function () {
   'use strict';
 
@@ -11,12 +17,12 @@ var QvPage = (function () {
   const EVENT_SIZE = 2;
   const EVENT_COMMAND = 3;
 
-  // Virtual keys as the platform numbers them. The display's own nine keys
-  // never reach the browser's handling: F5 would reload the page, F1 open
-  // help, F3 open find, and the arrows scroll.
+  // Virtual keys as the platform numbers them.
   const VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28;
-  const VK_F1 = 0x70, VK_F5 = 0x74;
-  const DISPLAY_KEYS = new Set([VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_F1, VK_F1 + 1, VK_F1 + 2, VK_F1 + 3, VK_F5]);
+  const VK_F1 = 0x70;
+
+  // What the program's routing answers (platform/web/PageKeys.h).
+  const KEY_TO_WINDOW = 1, KEY_FROM_BROWSER = 2, KEY_CANCELS_BOX = 4, KEY_DEFAULT_OF_BOX = 8;
   const NAMED_KEYS = {
     Backspace: 0x08, Tab: 0x09, Enter: 0x0D, NumpadEnter: 0x0D, ShiftLeft: 0x10, ShiftRight: 0x10,
     ControlLeft: 0x11, ControlRight: 0x11, Pause: 0x13, CapsLock: 0x14, Escape: 0x1B, Space: 0x20,
@@ -41,7 +47,6 @@ var QvPage = (function () {
   let wake = null;
   let displayShown = false;
   let ended = false;
-  let boxesOpen = 0;
 
   function wakeUp() {
     if (wake) {
@@ -61,37 +66,32 @@ var QvPage = (function () {
     wakeUp();
   }
 
-  function pushKey(virtualKey, repeated) {
-    if (virtualKey !== 0 && displayShown && !ended && boxesOpen === 0) {
-      push({ kind: EVENT_KEY, a: virtualKey, b: repeated ? 1 : 0 });
-    }
+  // The program's answer for a key; nothing before the program runs.
+  function routeKey(virtualKey, altHeld) {
+    return typeof Module._qv_route_key === 'function' ? Module._qv_route_key(virtualKey, altHeld ? 1 : 0) : 0;
   }
 
-  // A key with Alt held is a system key, not a key-down for the window
-  // procedure, and stays the browser's. While a box is open its keys are
-  // its own; only the function keys are still kept from the browser.
+  function pushKey(virtualKey, repeated) {
+    push({ kind: EVENT_KEY, a: virtualKey, b: repeated ? 1 : 0 });
+  }
+
+  // A key a box has already handled (its own Enter or Escape) is not routed
+  // again. The browser's default is prevented here, synchronously, when the
+  // program keeps the key from it.
   window.addEventListener('keydown', (event) => {
-    if (event.altKey) return;
-    const virtualKey = virtualKeyOf(event);
-    if (boxesOpen > 0) {
-      if (virtualKey >= VK_F1 && virtualKey <= VK_F5) event.preventDefault();
-      return;
-    }
-    if (DISPLAY_KEYS.has(virtualKey) && !ended) event.preventDefault();
-    pushKey(virtualKey, event.repeat);
+    if (event.defaultPrevented) return;
+    const route = routeKey(virtualKeyOf(event), event.altKey);
+    if (route & KEY_FROM_BROWSER) event.preventDefault();
+    if (route & KEY_TO_WINDOW) pushKey(virtualKeyOf(event), event.repeat);
+    const box = topBox();
+    if (box && (route & KEY_CANCELS_BOX)) command(box.token, box.cancelId);
+    if (box && box.defaultId && (route & KEY_DEFAULT_OF_BOX)) command(box.token, box.defaultId);
   });
 
   const app = document.getElementById('app');
   const client = document.getElementById('client');
   const canvas = document.getElementById('display');
   const context = canvas.getContext('2d');
-
-  // The on-screen keys send the same virtual keys; they never take the focus,
-  // so the keyboard keeps working beside them.
-  for (const button of document.querySelectorAll('#keys button[data-vk]')) {
-    button.addEventListener('mousedown', (event) => event.preventDefault());
-    button.addEventListener('click', () => pushKey(Number(button.dataset.vk), false));
-  }
 
   function roomForCanvas() {
     const box = client.getBoundingClientRect();
@@ -122,18 +122,26 @@ var QvPage = (function () {
   }
 
   const boxes = new Map();
+  const openBoxes = []; // the boxes shown, the last on top
 
   function command(token, id) {
     push({ kind: EVENT_COMMAND, a: id, b: token });
   }
 
-  // A box of the program's: a <dialog> with a caption bar whose close control
-  // gives the cancel command. Enter gives the default button's command and
-  // Escape the cancel command; the box closes only when the program says so.
-  function makeBox(token, caption, defaultId, cancelId) {
+  function topBox() {
+    return openBoxes.length > 0 ? openBoxes[openBoxes.length - 1] : null;
+  }
+
+  // A box of the program's: a <dialog> named by `name`, with a caption bar
+  // whose close control gives the cancel command. Enter gives a button's
+  // command and Escape the cancel command; the box closes only when
+  // the program says so. Should the browser close it all the same (it does
+  // on Escape once the focus has left the box), it is shown again at once.
+  function makeBox(token, caption, name, defaultId, cancelId) {
     const element = document.createElement('dialog');
     element.className = 'qv-box';
     element.dataset.token = String(token);
+    element.setAttribute('aria-label', name);
     const bar = document.createElement('div');
     bar.className = 'qv-caption';
     const title = document.createElement('span');
@@ -143,17 +151,23 @@ var QvPage = (function () {
     close.type = 'button';
     close.tabIndex = -1;
     close.title = 'Close';
+    close.setAttribute('aria-label', 'Close');
     close.textContent = '\u00d7';
     close.addEventListener('click', () => command(token, box.cancelId));
     bar.append(title, close);
     const body = document.createElement('div');
     body.className = 'qv-body';
     element.append(bar, body);
-    const box = { element, body, controls: new Map(), defaultId, cancelId, focusId: 0, x: 0, y: 0 };
+    const box = { token, element, body, controls: new Map(), defaultId, cancelId, focusId: 0, x: 0, y: 0,
+      width: 0, height: 0 };
+    // Enter on a focused button answers that button, as on the desktop;
+    // elsewhere in the box it answers the default button.
     element.addEventListener('keydown', (event) => {
       if (event.key === 'Enter') {
         event.preventDefault();
-        if (box.defaultId) command(token, box.defaultId);
+        const focused = event.target instanceof HTMLButtonElement ? Number(event.target.dataset.id) || 0 : 0;
+        const answer = focused || box.defaultId;
+        if (answer) command(token, answer);
       } else if (event.key === 'Escape') {
         event.preventDefault();
         command(token, box.cancelId);
@@ -162,6 +176,9 @@ var QvPage = (function () {
     element.addEventListener('cancel', (event) => {
       event.preventDefault();
       command(token, box.cancelId);
+    });
+    element.addEventListener('close', () => {
+      if (openBoxes.includes(box)) reopenBox(box);
     });
     boxes.set(token, box);
     return box;
@@ -174,21 +191,65 @@ var QvPage = (function () {
     box.body.append(element);
   }
 
-  // The box's position is relative to the canvas, kept within the page.
-  function showBox(box) {
-    document.body.append(box.element);
-    box.element.showModal();
-    boxesOpen++;
+  const BOX_MARGIN = 8; // CSS pixels kept free around a box that fills the viewport
+
+  // The template's layout when it fits the viewport and a mouse points;
+  // otherwise (a phone, a touch screen, a small window) its controls flow in
+  // a column: the text takes the room the viewport leaves, wraps to the box's
+  // width and scrolls, and the buttons stay in view below it. The box's place
+  // is relative to the canvas, kept within the viewport.
+  function fitBox(box) {
+    const element = box.element;
+    const roomWidth = Math.max(0, window.innerWidth - 2 * BOX_MARGIN);
+    const roomHeight = Math.max(0, window.innerHeight - 2 * BOX_MARGIN);
+    element.style.width = element.style.height = '';
+    element.classList.remove('qv-flow');
+    const natural = element.getBoundingClientRect();
+    const coarse = window.matchMedia('(pointer: coarse)').matches;
+    if (box.width > 0 && (coarse || natural.width > roomWidth || natural.height > roomHeight)) {
+      element.classList.add('qv-flow');
+      element.style.width = Math.min(natural.width, roomWidth) + 'px';
+      element.style.height = Math.min(natural.height, roomHeight) + 'px';
+    }
     const origin = canvas.getBoundingClientRect();
-    const size = box.element.getBoundingClientRect();
+    const size = element.getBoundingClientRect();
     const left = Math.max(0, Math.min(origin.left + box.x, window.innerWidth - size.width));
     const top = Math.max(0, Math.min(origin.top + box.y, window.innerHeight - size.height));
-    Object.assign(box.element.style, { left: left + 'px', top: top + 'px' });
+    Object.assign(element.style, { left: left + 'px', top: top + 'px' });
+  }
+
+  window.addEventListener('resize', () => {
+    for (const box of openBoxes) fitBox(box);
+  });
+
+  function focusBox(box) {
     const focus = box.controls.get(box.focusId);
     if (focus) focus.focus();
   }
 
+  function showBox(box) {
+    document.body.append(box.element);
+    box.element.showModal();
+    openBoxes.push(box);
+    QvScreenKeys.release();
+    fitBox(box);
+    focusBox(box);
+  }
+
+  function reopenBox(box) {
+    box.element.showModal();
+    fitBox(box);
+    focusBox(box);
+  }
+
   return {
+    // A key of the on-screen keys, named as the keyboard's `code` names it,
+    // routed as the keyboard's keys are.
+    screenKey(code, repeated) {
+      const virtualKey = virtualKeyOf({ code });
+      if (routeKey(virtualKey, false) & KEY_TO_WINDOW) pushKey(virtualKey, repeated);
+    },
+
     takeEvent(out) {
       const event = events.shift();
       if (!event) return 0;
@@ -260,18 +321,6 @@ var QvPage = (function () {
       }
     },
 
-    showReadout(pulseWidth, pulsePeriod, dutyCycle, hasLevels, averageShare, meterShare) {
-      const set = (id, value) => { document.getElementById(id).textContent = value; };
-      const decibels = (share) => share > 0 ? (20 * Math.log10(share)).toFixed(1) + ' dB' : '-\u221e dB';
-      set('readout-width', pulseWidth.toFixed(2) + ' px');
-      set('readout-period', pulsePeriod.toFixed(2) + ' px');
-      set('readout-duty', (100 * dutyCycle).toFixed(1) + ' %');
-      set('readout-average', hasLevels ? averageShare.toFixed(3) + ' A' : '-');
-      set('readout-average-db', hasLevels ? decibels(averageShare) : '-');
-      set('readout-meter', hasLevels ? meterShare.toFixed(3) + ' A' : '-');
-      set('readout-meter-db', hasLevels ? decibels(meterShare) : '-');
-    },
-
     showEnded() {
       ended = true;
       app.hidden = true;
@@ -331,10 +380,12 @@ var QvPage = (function () {
       HEAP32[(out >> 2) + 1] = Math.round(metrics.fontBoundingBoxAscent) + Math.round(metrics.fontBoundingBoxDescent);
     },
 
-    openDialog(token, caption, x, y, width, height, face, points, cancelId) {
-      const box = makeBox(token, caption, 0, cancelId);
+    openDialog(token, caption, name, x, y, width, height, face, points, cancelId) {
+      const box = makeBox(token, caption, name, 0, cancelId);
       box.x = x;
       box.y = y;
+      box.width = width;
+      box.height = height;
       box.element.style.font = points + 'pt "' + face + '", sans-serif';
       Object.assign(box.body.style, { width: width + 'px', height: height + 'px' });
     },
@@ -352,8 +403,9 @@ var QvPage = (function () {
       addControl(box, id, button, x, y, width, height);
     },
 
-    addEdit(token, id, x, y, width, height, readOnly, verticalScroll, border) {
+    addEdit(token, id, label, x, y, width, height, readOnly, verticalScroll, border) {
       const edit = document.createElement('textarea');
+      edit.setAttribute('aria-label', label);
       edit.readOnly = Boolean(readOnly);
       edit.spellcheck = false;
       edit.style.overflowY = verticalScroll ? 'scroll' : 'hidden';
@@ -384,22 +436,25 @@ var QvPage = (function () {
 
     closeDialog(token) {
       const box = boxes.get(token);
-      if (box.element.open) {
-        box.element.close();
-        boxesOpen--;
-      }
+      const shown = openBoxes.indexOf(box);
+      if (shown >= 0) openBoxes.splice(shown, 1);
+      if (box.element.open) box.element.close();
       box.element.remove();
       boxes.delete(token);
     },
 
     openMessageBox(token, message, caption, defaultId, cancelId) {
-      const box = makeBox(token, caption, defaultId, cancelId);
+      const box = makeBox(token, caption, caption, defaultId, cancelId);
       box.element.classList.add('qv-message');
+      box.element.setAttribute('role', 'alertdialog');
       const icon = document.createElement('span');
       icon.className = 'qv-exclamation';
       icon.textContent = '!';
+      icon.setAttribute('aria-hidden', 'true');
       const words = document.createElement('p');
+      words.id = 'qv-message-' + token;
       words.textContent = message;
+      box.element.setAttribute('aria-describedby', words.id);
       const buttons = document.createElement('div');
       buttons.className = 'qv-buttons';
       // (No destructuring in for-of: the minifier of this Emscripten drops it.)

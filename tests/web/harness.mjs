@@ -1,6 +1,7 @@
 // Drives the browser edition in Debian's Chromium, headless, against the site
 // served on this machine's loopback address. The site folder comes from
-// QUORVANE_SITE (default build/web/site).
+// QUORVANE_SITE (default build/web/test-site: the page built with the test
+// hooks, Module._qv_test_..., which the shipped build/web/site has not).
 //
 // Every page gets a small test helper, window.qvTest, that reads the canvas
 // back, keeps snapshots of it, compares it with a fresh render of the state
@@ -13,7 +14,7 @@ import { fileURLToPath } from 'node:url';
 import { serveSite } from '../../tools/serve/serve.mjs';
 
 const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-export const siteDir = path.resolve(process.env.QUORVANE_SITE || path.join(sourceDir, 'build/web/site'));
+export const siteDir = path.resolve(process.env.QUORVANE_SITE || path.join(sourceDir, 'build/web/test-site'));
 
 // As root, with no network but the loopback: no sandbox, and nothing that
 // would try to reach other hosts.
@@ -92,9 +93,10 @@ function installTestHelper(options) {
 
 // Opens the page. With `canvas`, the viewport is sized so the canvas gets
 // exactly that many pixels; `failTimers` makes that many timer creations fail.
+// `touch` makes a phone's context: a touch screen and a coarse pointer.
 export async function openDisplay(session, { canvas, viewport = { width: 1280, height: 800 }, failTimers = 0,
-  deviceScaleFactor = 1, waitForPaint = true } = {}) {
-  const context = await session.browser.newContext({ viewport, deviceScaleFactor });
+  deviceScaleFactor = 1, waitForPaint = true, touch = false } = {}) {
+  const context = await session.browser.newContext({ viewport, deviceScaleFactor, hasTouch: touch, isMobile: touch });
   const page = await context.newPage();
   const errors = [];
   const requests = [];

@@ -161,7 +161,7 @@ describe('the page', () => {
       await press(page, 'F1', 'F2', 'F3', 'ArrowUp', 'ArrowRight', 'ArrowLeft', 'ArrowDown', 'F5');
       assert.deepEqual(await readout(page), {
         width: '0.00 px', period: '0.00 px', duty: '0.0 %',
-        average: '-', 'average-db': '-', meter: '-', 'meter-db': '-',
+        average: '-', 'average-db': '-', mean: '-', 'mean-db': '-', meter: '-', 'meter-db': '-',
       });
       await page.setViewportSize({ width: 1280, height: 800 });
       await page.waitForFunction(() => window.qvTest.size()[0] > 0);
@@ -333,14 +333,16 @@ describe('the keys', () => {
     // The defaults: w/P = 0.2, yAvg = 450 - 60, yMeter = 184, so 266 / 300 of A.
     assert.deepEqual(await readout(page), {
       width: '10.00 px', period: '50.00 px', duty: '20.0 %',
-      average: '0.200 A', 'average-db': '-14.0 dB', meter: '0.887 A', 'meter-db': '-1.0 dB',
+      average: '0.200 A', 'average-db': '-14.0 dB', mean: '0.200 A', 'mean-db': '-14.0 dB',
+      meter: '0.887 A', 'meter-db': '-1.0 dB',
     });
     // w = 12, P = 53: trunc(12 * 300 / 53) = 67; yStart = 450 - trunc(300 / exp(41/125)) = 234,
     // yMeter = 234 - trunc((1 - 41/106) * 84) = 183, 267 / 300 of A.
     await press(page, 'ArrowUp', 'ArrowUp', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'F2');
     assert.deepEqual(await readout(page), {
       width: '12.00 px', period: '53.00 px', duty: '22.6 %',
-      average: '0.223 A', 'average-db': '-13.0 dB', meter: '0.890 A', 'meter-db': '-1.0 dB',
+      average: '0.223 A', 'average-db': '-13.0 dB', mean: '0.226 A', 'mean-db': '-12.9 dB',
+      meter: '0.890 A', 'meter-db': '-1.0 dB',
     });
     // The widest pulse: w = 45 of P = 50; the average at 270 / 300, the metered value at 299 / 300.
     await press(page, 'F5');
@@ -348,7 +350,8 @@ describe('the keys', () => {
     await settle(page);
     assert.deepEqual(await readout(page), {
       width: '45.00 px', period: '50.00 px', duty: '90.0 %',
-      average: '0.900 A', 'average-db': '-0.9 dB', meter: '0.997 A', 'meter-db': '-0.0 dB',
+      average: '0.900 A', 'average-db': '-0.9 dB', mean: '0.900 A', 'mean-db': '-0.9 dB',
+      meter: '0.997 A', 'meter-db': '0.0 dB',
     });
   }));
 });

@@ -5,6 +5,7 @@ import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { request } from 'node:http';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
 import { gzipSync } from 'node:zlib';
 
@@ -35,6 +36,32 @@ test('the zip holds the site in one folder', () => {
   const names = listed.stdout.split('\n').slice(1).map((line) => line.split(/\s+/)[0]).filter(Boolean).sort();
   const folder = `quorvane-${version}-web`;
   assert.deepEqual(names, ['LICENSE', 'index.html', 'quorvane.js', 'quorvane.wasm'].map((n) => `${folder}/${n}`));
+});
+
+// The test hooks (Module._qv_test_...) are linked into the test build only.
+test('the shipped program exports what the page calls and no test hook', () => {
+  const exported = (folder) => WebAssembly.Module.exports(new WebAssembly.Module(
+    readFileSync(path.join(folder, 'quorvane.wasm')))).map((e) => e.name).filter((name) => name.startsWith('qv_'));
+  const script = readFileSync(path.join(siteDir, 'quorvane.js'), 'utf8');
+  const called = [...new Set([...script.matchAll(/Module\._(qv_\w+)/g)].map((m) => m[1]))];
+  assert.deepEqual(exported(siteDir), ['qv_route_key']);
+  assert.deepEqual(called, ['qv_route_key']);
+  const testSite = process.env.QUORVANE_TEST_SITE;
+  assert.deepEqual(exported(testSite).sort(), ['qv_route_key', 'qv_test_fail_next_timer_creations',
+    'qv_test_fresh_render', 'qv_test_live_drawing_objects']);
+});
+
+test('the page has a description and the program\'s icon as its favicon, inline', () => {
+  const page = readFileSync(path.join(siteDir, 'index.html'), 'utf8');
+  assert.match(page, /<meta name="description" content="[^"]{50,160}">/);
+  const href = /<link rel="icon" type="image\/svg\+xml" href="data:image\/svg\+xml,([^"]+)">/.exec(page);
+  assert.ok(href, 'an inline SVG icon');
+  const inline = decodeURIComponent(href[1]);
+  const icon = readFileSync(path.join(path.dirname(fileURLToPath(import.meta.url)), '../../packaging/icons/quorvane.svg'),
+    'utf8');
+  const shapes = (svg) => [...svg.matchAll(/ (points|d|viewBox)=["']([^"']+)["']/g)].map((m) => m[2]);
+  assert.equal(shapes(icon).length, 3);
+  assert.deepEqual(shapes(inline), shapes(icon));
 });
 
 // The server that ./run web and the tests use answers with the site's files

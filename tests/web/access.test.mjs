@@ -1,0 +1,388 @@
+// The browser edition for screen readers and the keyboard alone: axe-core on
+// every state of the page, what the accessibility tree and the live region
+// say, Tab order and focus rings, boxes that the browser cannot close behind
+// the program's back, a box that fits a phone, and held on-screen keys.
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { after, before, describe, test } from 'node:test';
+
+import { openDisplay, press, readout, settle, sizeCanvas, startBrowser } from './harness.mjs';
+import { decodePng } from './png.mjs';
+
+const axeSource = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+let session;
+before(async () => { session = await startBrowser(); });
+after(async () => { await session.close(); });
+
+async function withDisplay(options, script) {
+  const display = await openDisplay(session, options);
+  try {
+    await script(display.page, display);
+    await settle(display.page);
+    assert.deepEqual(display.errors, [], 'no page or console errors');
+  } finally {
+    await display.close();
+  }
+}
+
+const at1000x600 = { canvas: { width: 1000, height: 600 } };
+const openBoxes = (page) => page.locator('dialog[open]');
+
+async function axeViolations(page) {
+  await page.addScriptTag({ path: axeSource });
+  const result = await page.evaluate(() => window.axe.run(document));
+  return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+}
+
+// The canvas's node in the browser's accessibility tree, as a screen reader
+// gets it through the DevTools protocol.
+async function displayNode(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const image = nodes.find((node) => node.role?.value === 'image' && /pulse envelope/i.test(node.name?.value ?? ''));
+  assert.ok(image, 'the canvas is an image in the accessibility tree');
+  return { name: image.name.value, description: image.description?.value ?? '' };
+}
+
+// The page's resize handlers have run by the next frame.
+const nextFrame = (page) => page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+
+const announcement = (page) => page.locator('#announcement').textContent();
+
+describe('axe-core', () => {
+  const cases = [
+    ['the page at rest', {}, async () => {}],
+    ['the page with every trace on', {}, (page) => press(page, 'F1', 'F2', 'F3')],
+    ['the supporting text open', {}, async (page) => {
+      await press(page, 'F4');
+      assert.equal(await openBoxes(page).count(), 1);
+    }],
+    ['the Retry/Cancel box open', { failTimers: 1, waitForPaint: false }, async (page) => {
+      await page.waitForSelector('dialog[open].qv-message');
+    }],
+    ['the ended page', { failTimers: 1, waitForPaint: false }, async (page) => {
+      await page.waitForSelector('dialog[open].qv-message');
+      await page.click('dialog[open] button:has-text("Cancel")');
+      await page.waitForSelector('#ended:not([hidden])');
+    }],
+  ];
+  for (const [name, options, story] of cases) {
+    test(`finds no violation: ${name}`, () => withDisplay(options, async (page) => {
+      await story(page);
+      assert.deepEqual(await axeViolations(page), []);
+    }));
+  }
+});
+
+describe('words for what is drawn', () => {
+  test('the canvas is described by what it shows, after keys and after a resize', () =>
+    withDisplay(at1000x600, async (page) => {
+      let node = await displayNode(page);
+      assert.equal(node.name, 'The pulse envelope and the detector traces');
+      assert.equal(node.description, 'Five rectangular pulses 10.00 px wide, one every 50.00 px, duty cycle 20.0 %. ' +
+        'Peak off. Quasi-peak off. Average off.');
+      // w = 11 of P = 50: the average line at trunc(11 * 300 / 50) = 66 of 300 px, 0.220 A = the exact mean.
+      await press(page, 'F1', 'F3', 'ArrowUp');
+      node = await displayNode(page);
+      assert.equal(node.description, 'Five rectangular pulses 11.00 px wide, one every 50.00 px, duty cycle 22.0 %. ' +
+        'Peak on: the envelope in red, at the full amplitude A (0.0 dB). Quasi-peak off. ' +
+        'Average on: the magenta line at 0.220 A (-13.2 dB), on whole pixels; ' +
+        'the exact mean A \u00b7 w/P is 0.220 A (-13.2 dB).');
+      // A resize repaints the screen without the traces; the flags stay.
+      await sizeCanvas(page, 900, 600);
+      node = await displayNode(page);
+      assert.match(node.description, /Peak on: .* Average on: .*The resize cleared the traces while their keys stayed on; F5 brings them back in step\.$/);
+      assert.equal(await page.locator('#readout-step').isVisible(), true, 'the readout says so');
+      assert.match(await page.locator('#readout-step').textContent(), /F5/);
+      await press(page, 'F5');
+      node = await displayNode(page);
+      assert.doesNotMatch(node.description, /resize/);
+      assert.equal(await page.locator('#readout-step').isVisible(), false);
+    }));
+
+  // At 1000 x 606, worked by hand: A = 303 px, baseline 454, w = 10, P = 50,
+  // tau = 125. The line: trunc(10 * 303 / 50) = trunc(60.6) = 60 px, 60 / 303 =
+  // 0.198 A (-14.07 dB), while A * w/P = 0.200 A (-13.98 dB). The metered
+  // value: yStart = 303 - trunc(303 / exp(40/125)) + 151 = 234, yMeter =
+  // 234 - trunc(0.6 * 83) = 185, (454 - 185) / 303 = 0.888 A (-1.03 dB).
+  test('the readout gives the exact mean beside a line that falls short of it', () =>
+    withDisplay({ canvas: { width: 1000, height: 606 } }, async (page) => {
+      assert.deepEqual(await readout(page), {
+        width: '10.00 px', period: '50.00 px', duty: '20.0 %',
+        average: '0.198 A', 'average-db': '-14.1 dB', mean: '0.200 A', 'mean-db': '-14.0 dB',
+        meter: '0.888 A', 'meter-db': '-1.0 dB',
+      });
+      assert.match(await page.locator('#readout').textContent(), /sits on whole pixels/);
+      await press(page, 'F3');
+      assert.match((await displayNode(page)).description,
+        /Average on: the magenta line at 0\.198 A \(-14\.1 dB\), on whole pixels; the exact mean A · w\/P is 0\.200 A \(-14\.0 dB\)\./);
+    }));
+
+  // At 1000 x 600: A = 300 px, defaults w = 10, P = 50; one pixel a step.
+  test('the live region says what each command changed, and nothing when nothing changed', () =>
+    withDisplay(at1000x600, async (page) => {
+      assert.equal(await page.locator('#announcement').getAttribute('aria-live'), 'polite');
+      assert.equal(await page.locator('[aria-live]').count(), 1, 'one live region');
+      const story = [
+        ['F1', 'Peak on.'],
+        ['F2', 'Quasi-peak on.'],
+        ['ArrowUp', 'Pulse width 11.00 px, duty cycle 22.0 %.'],
+        ['ArrowRight', 'Period 51.00 px, duty cycle 21.6 %.'], // 11 / 51
+        ['KeyA', ''],
+        ['F2', 'Quasi-peak off.'],
+        ['ArrowLeft', 'Period 50.00 px, duty cycle 22.0 %.'],
+        ['F3', 'Average on.'],
+        ['F5', 'Peak off. Average off. Pulse width 10.00 px, duty cycle 20.0 %.'],
+        ['ArrowDown', ''], // 10 px is the narrowest at this width: 1 % of it
+        ['ArrowUp', 'Pulse width 11.00 px, duty cycle 22.0 %.'],
+      ];
+      const heard = [];
+      for (const [key] of story) {
+        await press(page, key);
+        heard.push([key, await announcement(page)]);
+      }
+      assert.deepEqual(heard, story);
+    }));
+
+  test('every readout value has its label, and the page and the boxes their names', () =>
+    withDisplay(at1000x600, async (page) => {
+      const rows = await page.evaluate(() => [...document.querySelectorAll('#readout dd')].map((dd) => [
+        dd.id, dd.previousElementSibling?.tagName, dd.previousElementSibling?.textContent.trim()]));
+      assert.equal(rows.length, 9);
+      for (const [id, tag, label] of rows) {
+        assert.equal(tag, 'DT', `${id} follows its term`);
+        assert.ok(label.length > 0, `${id} has a label`);
+      }
+      assert.equal(await page.locator('h1:visible, h1.visually-hidden').count(), 1, 'one top-level heading');
+      await press(page, 'F4');
+      const box = await page.evaluate(() => {
+        const element = document.querySelector('dialog[open]');
+        return { name: element.getAttribute('aria-label'),
+          text: element.querySelector('textarea').getAttribute('aria-label') };
+      });
+      assert.deepEqual(box, { name: 'The detectors and the CISPR requirements', text: 'Supporting text' });
+    }));
+});
+
+describe('the keyboard alone', () => {
+  const focused = (page) => page.evaluate(() => {
+    const element = document.activeElement;
+    return element === document.body ? null : element.dataset.key || element.textContent.trim();
+  });
+
+  // Presses Tab until `name` has the focus.
+  async function tabTo(page, name) {
+    for (let i = 0; i < 40 && await focused(page) !== name; ++i) await page.keyboard.press('Tab');
+    assert.equal(await focused(page), name);
+  }
+
+  test('Tab reaches every control of the page, the on-screen keys in their order, and the display keys work ' +
+    'whatever has the focus', () => withDisplay(at1000x600, async (page) => {
+      const reached = [];
+      for (let i = 0; i < 40; ++i) {
+        await page.keyboard.press('Tab');
+        const name = await focused(page);
+        if (name === null || reached.includes(name)) break;
+        reached.push(name);
+      }
+      const controls = await page.evaluate(() => [...document.querySelectorAll('#app button, #app a[href], ' +
+        '#app input, #app select, #app textarea')].filter((e) => e.getClientRects().length > 0).length);
+      assert.equal(reached.length, controls, `every control: ${reached}`);
+      assert.deepEqual(reached.filter((name) => /^(Arrow|F\d$)/.test(name)),
+        ['ArrowUp', 'ArrowDown', 'ArrowRight', 'ArrowLeft', 'F1', 'F2', 'F3', 'F4', 'F5']);
+      await tabTo(page, 'F5');
+      await press(page, 'ArrowUp', 'ArrowRight');
+      assert.equal(await focused(page), 'F5', 'the arrows leave the focus where it is');
+      const model = await readout(page);
+      assert.deepEqual([model.width, model.period], ['11.00 px', '51.00 px']);
+      await press(page, 'Space'); // the focused on-screen F5
+      assert.equal((await readout(page)).width, '10.00 px');
+      await press(page, 'Shift+Tab', 'Shift+Tab', 'Shift+Tab', 'Enter'); // the on-screen F2
+      assert.equal(await announcement(page), 'Quasi-peak on.');
+    }));
+
+  // Tab to Cancel and Enter answers Cancel, as a focused button does on the desktop.
+  test('in the Retry/Cancel box Tab reaches each button and Enter answers the one with the focus', () =>
+    withDisplay({ failTimers: 1, waitForPaint: false }, async (page) => {
+      await page.waitForSelector('dialog[open].qv-message');
+      assert.equal(await focused(page), 'Retry');
+      await press(page, 'Tab');
+      assert.equal(await focused(page), 'Cancel');
+      await press(page, 'Enter');
+      await page.waitForSelector('#ended:not([hidden])');
+    }));
+
+  // The pixels of a control with the focus differ from the same control without it.
+  async function shot(page, selector) {
+    const box = await page.locator(selector).boundingBox();
+    const pad = 8;
+    return decodePng(await page.screenshot({ clip: { x: box.x - pad, y: box.y - pad, width: box.width + 2 * pad,
+      height: box.height + 2 * pad } }));
+  }
+  function samePixels(a, b) {
+    if (a.width !== b.width || a.height !== b.height) return false;
+    for (let y = 0; y < a.height; ++y) {
+      for (let x = 0; x < a.width; ++x) if (a.rgb(x, y) !== b.rgb(x, y)) return false;
+    }
+    return true;
+  }
+
+  test('a focused on-screen key and a focused OK show a ring; OK keeps its default mark beside it', () =>
+    withDisplay(at1000x600, async (page) => {
+      const key = '#keys button[data-key="F1"]';
+      const plain = await shot(page, key);
+      await tabTo(page, 'F1');
+      const ringed = await shot(page, key);
+      assert.ok(!samePixels(plain, ringed), 'the focused key looks different');
+      await press(page, 'F4');
+      const ok = 'dialog[open] button:has-text("OK")';
+      assert.equal(await focused(page), 'OK');
+      const okRinged = await shot(page, ok);
+      await page.evaluate(() => document.querySelector('dialog[open] textarea').focus());
+      const okPlain = await shot(page, ok);
+      assert.ok(!samePixels(okPlain, okRinged), 'the focused OK looks different');
+      const border = await page.evaluate(() => getComputedStyle(document.querySelector('dialog[open] .qv-default'))
+        .borderTopWidth);
+      assert.equal(border, '2px', 'the default button\'s mark');
+      await press(page, 'Enter');
+    }));
+});
+
+describe('boxes that never strand the page', () => {
+  test('F4, Tab, Tab, Escape three times leaves the supporting text open; after OK the keys work', () =>
+    withDisplay(at1000x600, async (page) => {
+      await press(page, 'F4', 'Tab', 'Tab', 'Escape', 'Escape', 'Escape');
+      assert.equal(await openBoxes(page).count(), 1, 'the box is still open');
+      await press(page, 'ArrowUp');
+      assert.equal((await readout(page)).width, '10.00 px', 'keys meanwhile change nothing');
+      await page.click('dialog[open] button:has-text("OK")');
+      await settle(page);
+      assert.equal(await openBoxes(page).count(), 0);
+      await press(page, 'ArrowUp');
+      await press(page, 'F1');
+      assert.equal((await readout(page)).width, '11.00 px');
+      assert.equal(await announcement(page), 'Peak on.');
+    }));
+
+  // However the browser closes the <dialog> (here: as a script would), the program's box stays open.
+  for (const [name, options, open, answer] of [
+    ['the supporting text', at1000x600, (page) => press(page, 'F4'), 'OK'],
+    ['the Retry/Cancel box', { failTimers: 1, waitForPaint: false },
+      (page) => page.waitForSelector('dialog[open].qv-message'), 'Retry'],
+  ]) {
+    test(`${name} closed by the browser comes back until its button answers`, () =>
+      withDisplay(options, async (page) => {
+        await open(page);
+        await page.evaluate(() => document.querySelector('dialog[open]').close());
+        await settle(page);
+        assert.equal(await openBoxes(page).count(), 1, 'shown again');
+        assert.equal(await page.evaluate(() => document.querySelector('dialog[open]').matches(':modal')), true);
+        await page.click(`dialog[open] button:has-text("${answer}")`);
+        await page.waitForFunction(() => window.qvTest.puts.length > 0);
+        await settle(page);
+        assert.equal(await openBoxes(page).count(), 0);
+        await press(page, 'F1');
+        assert.equal(await announcement(page), 'Peak on.');
+      }));
+  }
+
+  // A phone held upright, then turned with the box open.
+  test('on a phone the supporting text fits, wraps, scrolls, and stays in view when turned', () =>
+    withDisplay({ viewport: { width: 390, height: 844 }, touch: true }, async (page) => {
+      await press(page, 'F4');
+      for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
+        await page.setViewportSize(viewport);
+        await nextFrame(page);
+        const fit = await page.evaluate(() => {
+          const box = document.querySelector('dialog[open]');
+          const rect = (element) => element.getBoundingClientRect().toJSON();
+          const text = box.querySelector('textarea');
+          return {
+            box: rect(box), ok: rect(box.querySelector('.qv-default')), close: rect(box.querySelector('.qv-close')),
+            textSideways: text.scrollWidth - text.clientWidth, textScrolls: text.scrollHeight > text.clientHeight,
+            boxSideways: box.scrollWidth - box.clientWidth,
+            pageSideways: document.documentElement.scrollWidth - window.innerWidth,
+          };
+        });
+        const where = `at ${viewport.width} x ${viewport.height}`;
+        const inside = (r) => r.left >= 0 && r.top >= 0 && r.right <= viewport.width && r.bottom <= viewport.height;
+        assert.ok(inside(fit.box), `${where} the box is in the viewport: ${JSON.stringify(fit.box)}`);
+        assert.ok(inside(fit.ok), `${where} OK is in the viewport: ${JSON.stringify(fit.ok)}`);
+        assert.ok(fit.ok.bottom <= fit.box.bottom && fit.ok.right <= fit.box.right, `${where} OK is in the box`);
+        assert.deepEqual([fit.textSideways, fit.boxSideways, fit.pageSideways <= 0], [0, 0, true],
+          `${where} nothing scrolls sideways`);
+        assert.equal(fit.textScrolls, true, `${where} the text scrolls vertically`);
+        for (const [control, r] of [['OK', fit.ok], ['close', fit.close]]) {
+          assert.ok(r.width >= 44 && r.height >= 44, `${where} ${control} is ${r.width} x ${r.height}`);
+        }
+      }
+      await page.tap('dialog[open] .qv-default');
+      await settle(page);
+      assert.equal(await openBoxes(page).count(), 0);
+    }));
+});
+
+describe('held on-screen keys', () => {
+  // Records each key the on-screen keys send, with its repeat flag.
+  const recordKeys = (page) => page.evaluate(() => {
+    window.sent = [];
+    const send = QvPage.screenKey;
+    QvPage.screenKey = (code, repeated) => {
+      window.sent.push([code, repeated]);
+      send(code, repeated);
+    };
+  });
+
+  test('repeat after a delay with the repeat flag, stop at the pulse limit and on release', () =>
+    withDisplay(at1000x600, async (page) => {
+      await recordKeys(page);
+      const key = await page.locator('#keys button[data-key="ArrowUp"]').boundingBox();
+      await page.mouse.move(key.x + key.width / 2, key.y + key.height / 2);
+      await page.mouse.down();
+      // The widest pulse at P = 50: 45 px, 0.91 of the period, 35 steps from 10 px.
+      await page.waitForFunction(() => document.getElementById('readout-width').textContent === '45.00 px');
+      await page.waitForFunction(() => window.sent.length >= 40);
+      assert.equal((await readout(page)).width, '45.00 px', 'the repeats stop at the limit');
+      await page.mouse.up();
+      const sent = await page.evaluate(() => window.sent);
+      assert.deepEqual(sent[0], ['ArrowUp', false], 'the first press is not a repeat');
+      assert.ok(sent.slice(1).every(([code, repeated]) => code === 'ArrowUp' && repeated), 'then repeats');
+      const count = sent.length;
+      await press(page, 'ArrowDown');
+      await page.waitForTimeout(300);
+      assert.equal(await page.evaluate(() => window.sent.length), count, 'no key after the release');
+      assert.equal((await readout(page)).width, '44.00 px');
+    }));
+
+  // A finger held on the on-screen F4: the box that opens covers the key,
+  // but a touch stays captured by the key it began on.
+  test('stop when a box opens', () => withDisplay({ ...at1000x600, touch: true }, async (page) => {
+    await recordKeys(page);
+    const key = await page.locator('#keys button[data-key="F4"]').boundingBox();
+    const finger = [{ x: key.x + key.width / 2, y: key.y + key.height / 2 }];
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: finger });
+    await page.waitForSelector('dialog[open]');
+    await page.waitForTimeout(800); // beyond the delay before the first repeat
+    assert.deepEqual(await page.evaluate(() => window.sent), [['F4', false]], 'one F4, no repeat');
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await cdp.detach();
+    await press(page, 'Enter');
+    assert.equal(await openBoxes(page).count(), 0);
+  }));
+
+  test('stop when the pointer leaves the key', () => withDisplay(at1000x600, async (page) => {
+    await recordKeys(page);
+    const key = await page.locator('#keys button[data-key="ArrowRight"]').boundingBox();
+    await page.mouse.move(key.x + key.width / 2, key.y + key.height / 2);
+    await page.mouse.down();
+    await page.waitForFunction(() => window.sent.length >= 3);
+    await page.mouse.move(key.x + key.width / 2, key.y - 40);
+    const count = await page.evaluate(() => window.sent.length);
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => window.sent.length), count, 'no key after the pointer left');
+    await page.mouse.up();
+  }));
+});

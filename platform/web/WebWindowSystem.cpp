@@ -4,6 +4,7 @@
 #include "platform/WindowSystem.h"
 #include "platform/raster/RasterSurface.h"
 #include "platform/web/Page.h"
+#include "platform/web/PageState.h"
 #include "platform/web/WebFonts.h"
 #include "platform/web/WebPlatform.h"
 #include "platform/web/WebWindow.h"
@@ -162,6 +163,7 @@ void ShowWindow(Window* window, int showState) {
     if (window == nullptr || window->destroyed || window->shown || showState == 0) {
         return;
     }
+    web::ShowMinimumClientSize();
     int width = 0;
     int height = 0;
     page::ShowDisplay(width, height);
@@ -173,6 +175,7 @@ void UpdateWindow(Window* window) {
     if (window != nullptr && window->shown && !window->destroyed && !window->invalid.Empty()) {
         window->Send(Msg::Paint, 0, 0);
         web::UpdateReadout();
+        web::ShowKeyState(false);
     }
 }
 
@@ -221,6 +224,7 @@ void DispatchMessageA(const Message& message) {
     message.window->Send(message.message, message.wParam, message.lParam);
     if (message.message == Msg::KeyDown || message.message == Msg::Paint) {
         web::UpdateReadout();
+        web::ShowKeyState(message.message == Msg::KeyDown);
     }
 }
 

@@ -93,17 +93,20 @@ var QvPage = (function () {
     button.addEventListener('click', () => pushKey(Number(button.dataset.vk), false));
   }
 
+  // The canvas's own size for the room the page leaves it (QvScreen decides).
   function roomForCanvas() {
     const box = client.getBoundingClientRect();
-    return [Math.max(0, Math.floor(box.width)), Math.max(0, Math.floor(box.height))];
+    return QvScreen.canvasSizeFor(Math.max(0, Math.floor(box.width)), Math.max(0, Math.floor(box.height)), canvas);
   }
 
-  new ResizeObserver(() => {
+  function refit() {
     if (displayShown && !ended) {
       const [width, height] = roomForCanvas();
       push({ kind: EVENT_SIZE, a: width, b: height });
     }
-  }).observe(client);
+  }
+  new ResizeObserver(refit).observe(client);
+  window.addEventListener('qv-refit', refit);
 
   // One ImageData over the program's RGBA copy of the canvas, made again only
   // when the copy moves or the memory grows.
@@ -233,18 +236,17 @@ var QvPage = (function () {
     showDisplay(out) {
       app.classList.add('shown');
       displayShown = true;
+      QvStart.shown();
+      QvLink.start((virtualKey) => pushKey(virtualKey, false));
       const [width, height] = roomForCanvas();
       HEAP32[out >> 2] = width;
       HEAP32[(out >> 2) + 1] = height;
     },
 
-    // One canvas pixel per CSS pixel; on a denser screen the browser scales
-    // it by whole pixels (image-rendering: pixelated), never blurring it.
     sizeCanvas(width, height) {
       canvas.width = width;
       canvas.height = height;
-      canvas.style.width = width + 'px';
-      canvas.style.height = height + 'px';
+      QvScreen.show(canvas);
       image = null;
     },
 

@@ -236,7 +236,7 @@ var QvPage = (function () {
     showDisplay(out) {
       app.classList.add('shown');
       displayShown = true;
-      QvStart.shown();
+      QvStart.ran();
       QvLink.start((virtualKey) => pushKey(virtualKey, false));
       const [width, height] = roomForCanvas();
       HEAP32[out >> 2] = width;
@@ -276,6 +276,7 @@ var QvPage = (function () {
 
     showEnded() {
       ended = true;
+      QvStart.ran();
       app.hidden = true;
       const page = document.getElementById('ended');
       page.hidden = false;

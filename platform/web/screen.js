@@ -8,7 +8,9 @@ var QvScreen = (function () {
   'use strict';
 
   const FACTORS = [1, 2, 3, 4];
-  const select = document.getElementById('size-factor');
+  const factorShown = document.getElementById('size-factor');
+  const smaller = document.getElementById('size-smaller');
+  const larger = document.getElementById('size-larger');
   const fullScreen = document.getElementById('full-screen');
   let minimum = { width: 0, height: 0 };
   let factor = 1;
@@ -40,18 +42,28 @@ var QvScreen = (function () {
     canvas.style.imageRendering = Math.abs(devicePixels - Math.round(devicePixels)) < 1e-9 ? 'pixelated' : 'auto';
   }
 
+  // The factors on offer: up to 4, and only while each canvas pixel still
+  // gets a whole block at the display's minimum size.
+  let largestFitting = 1;
   function offerFactors(roomWidth, roomHeight) {
-    for (const option of select.options) {
-      const k = Number(option.value);
-      option.disabled = k > 1 && (Math.floor(roomWidth / k) < minimum.width ||
-        Math.floor(roomHeight / k) < minimum.height);
+    largestFitting = 1;
+    while (largestFitting < FACTORS.length && Math.floor(roomWidth / (largestFitting + 1)) >= minimum.width &&
+           Math.floor(roomHeight / (largestFitting + 1)) >= minimum.height) {
+      ++largestFitting;
     }
+    const shown = Math.min(factor, largestFitting);
+    factorShown.textContent = shown + '\u00d7';
+    smaller.disabled = shown <= 1;
+    larger.disabled = shown >= largestFitting;
   }
 
-  select.addEventListener('change', () => {
-    factor = Number(select.value);
+  function changeFactor(step) {
+    factor = Math.max(1, Math.min(largestFitting, Math.min(factor, largestFitting) + step));
     window.dispatchEvent(new Event('qv-refit'));
-  });
+  }
+  for (const button of [smaller, larger]) button.addEventListener('mousedown', (event) => event.preventDefault());
+  smaller.addEventListener('click', () => changeFactor(-1));
+  larger.addEventListener('click', () => changeFactor(+1));
 
   // Full screen for the whole page, where the browser allows it (not in a
   // frame without allowfullscreen).
@@ -95,7 +107,6 @@ var QvScreen = (function () {
     setFactor(k) {
       if (!FACTORS.includes(k)) return false;
       factor = k;
-      select.value = String(k);
       return true;
     },
   };

@@ -89,8 +89,9 @@ var QvStart = (function () {
   if (typeof WebAssembly !== 'object') fail('no WebAssembly');
 
   return {
-    // The display shows: the loading message goes.
-    shown() {
+    // The program runs (its display shows, or it has ended): the loading
+    // message goes.
+    ran() {
       started = true;
       status.hidden = true;
     },

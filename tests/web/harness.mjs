@@ -92,9 +92,11 @@ function installTestHelper(options) {
 
 // Opens the page. With `canvas`, the viewport is sized so the canvas gets
 // exactly that many pixels; `failTimers` makes that many timer creations fail.
+// `address` is a path (with a fragment) on the site or a whole URL;
+// `hasTouch` makes a touch screen.
 export async function openDisplay(session, { canvas, viewport = { width: 1280, height: 800 }, failTimers = 0,
-  deviceScaleFactor = 1, waitForPaint = true } = {}) {
-  const context = await session.browser.newContext({ viewport, deviceScaleFactor });
+  deviceScaleFactor = 1, waitForPaint = true, address = '/', hasTouch = false, beforeLoad } = {}) {
+  const context = await session.browser.newContext({ viewport, deviceScaleFactor, hasTouch });
   const page = await context.newPage();
   const errors = [];
   const requests = [];
@@ -106,7 +108,8 @@ export async function openDisplay(session, { canvas, viewport = { width: 1280, h
   });
   page.on('request', (request) => requests.push(request.url()));
   await page.addInitScript(installTestHelper, { failTimers });
-  await page.goto(session.origin + '/');
+  if (beforeLoad) await beforeLoad(page);
+  await page.goto(/^[a-z]+:/.test(address) ? address : session.origin + address);
   if (waitForPaint) {
     await page.waitForFunction(() => window.qvTest.puts.length > 0);
   }

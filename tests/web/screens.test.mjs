@@ -1,0 +1,186 @@
+// The page on any screen: phones both ways up, tablets, laptops and
+// projectors. At every size each text the display draws is whole and clear
+// of the others, the canvas is still a fresh render at its own size, and the
+// readout and the keys are on the screen, big enough for a finger.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+
+import { openDisplay, press, settle, startBrowser } from './harness.mjs';
+
+let session;
+before(async () => { session = await startBrowser(); });
+after(async () => { await session.close(); });
+
+// The ink of the display's texts, counted by band of the canvas with every
+// trace on: the title and credit line above the train, the instructions
+// below it, the trace labels left of it; and any ink on the canvas's edge.
+// Text is never scaled, so a text that is whole and overlaps nothing has the
+// same ink at any canvas size; cut or covered, it has less.
+function inkBands() {
+  const canvas = document.getElementById('display');
+  const width = canvas.width;
+  const height = canvas.height;
+  const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+  const ink = (x, y) => {
+    const i = 4 * (y * width + x);
+    return data[i] !== 255 || data[i + 1] !== 255 || data[i + 2] !== 255;
+  };
+  const count = (left, top, right, bottom) => {
+    let n = 0;
+    for (let y = top; y < bottom; ++y) for (let x = left; x < right; ++x) n += ink(x, y) ? 1 : 0;
+    return n;
+  };
+  const quarter = Math.floor(height / 4);
+  const threeQuarters = Math.floor((3 * height) / 4);
+  return {
+    above: count(0, 0, width, quarter - 3),
+    below: count(0, threeQuarters + 3, width, height),
+    labels: count(0, quarter - 3, Math.floor(width / 4) - 3, threeQuarters),
+    edge: count(0, 0, width, 2) + count(0, height - 2, width, height) + count(0, 2, 2, height - 2) +
+      count(width - 2, 2, width, height - 2),
+  };
+}
+
+// Where the page's parts are, in CSS pixels of the viewport.
+function pageBoxes() {
+  const box = (element) => {
+    const r = element.getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+  };
+  const canvas = document.getElementById('display');
+  return {
+    viewport: { width: innerWidth, height: innerHeight },
+    scrollWidth: document.documentElement.scrollWidth,
+    canvas: box(canvas),
+    pixels: [canvas.width, canvas.height],
+    rendering: getComputedStyle(canvas).imageRendering,
+    readout: box(document.getElementById('readout')),
+    values: [...document.querySelectorAll('#readout dd')].map(box),
+    keys: [...document.querySelectorAll('#keys button, #controls button')]
+      .filter((b) => !b.hidden).map((b) => ({ name: b.textContent.trim(), ...box(b) })),
+  };
+}
+
+const inside = (b, viewport) => b.left >= 0 && b.top >= 0 && b.right <= viewport.width + 0.5 &&
+  b.bottom <= viewport.height + 0.5;
+
+const VIEWPORTS = [
+  { name: 'phone, portrait', width: 320, height: 568, scale: 2, touch: true },
+  { name: 'phone, portrait', width: 390, height: 844, scale: 3, touch: true, picture: 'web-phone-portrait.png' },
+  { name: 'phone, landscape', width: 844, height: 390, scale: 3, touch: true, picture: 'web-phone-landscape.png' },
+  { name: 'tablet, portrait', width: 820, height: 1180, scale: 2, touch: true },
+  { name: 'tablet, landscape', width: 1024, height: 768, scale: 2, touch: true },
+  { name: 'laptop', width: 1366, height: 768, scale: 1, touch: false },
+  { name: 'desktop', width: 1920, height: 1080, scale: 1, touch: false },
+  { name: '4K projector', width: 3840, height: 2160, scale: 1, touch: false },
+  { name: '4K screen', width: 3840, height: 2160, scale: 2, touch: false },
+];
+
+async function withDisplay(options, script, keys = []) {
+  const display = await openDisplay(session, options);
+  try {
+    await press(display.page, ...keys);
+    await script(display.page);
+    await settle(display.page);
+    assert.deepEqual(display.errors, [], 'no page or console errors');
+  } finally {
+    await display.close();
+  }
+}
+
+const withTracesOn = (options, script) => withDisplay(options, script, ['F1', 'F2', 'F3']);
+
+describe('the page on any screen', () => {
+  // A large screen where every text has room to spare gives the ink each
+  // text has when whole; the browser renders text a little differently for
+  // each device scale, so at the same scale.
+  const wholeAt = new Map();
+  before(async () => {
+    for (const scale of new Set(VIEWPORTS.map((v) => v.scale))) {
+      await withTracesOn({ viewport: { width: 2400, height: 1400 }, deviceScaleFactor: scale }, async (page) => {
+        wholeAt.set(scale, await page.evaluate(inkBands));
+      });
+    }
+  });
+
+  for (const v of VIEWPORTS) {
+    test(`${v.name}, ${v.width} x ${v.height} CSS pixels at ${v.scale}x${v.touch ? ', touch' : ''}`,
+      () => withTracesOn({ viewport: { width: v.width, height: v.height }, deviceScaleFactor: v.scale, hasTouch: v.touch },
+        async (page) => {
+          const bands = await page.evaluate(inkBands);
+          const whole = wholeAt.get(v.scale);
+          assert.equal(bands.edge, 0, 'no text runs over the canvas\'s edge');
+          assert.deepEqual({ above: bands.above, below: bands.below, labels: bands.labels },
+            { above: whole.above, below: whole.below, labels: whole.labels },
+            'title and credit line, instructions, labels: each whole and clear of the others and of the train');
+          const difference = await page.evaluate(() => window.qvTest.differsFromFreshRender());
+          assert.equal(difference.count, 0, `the canvas is a fresh render (first difference at ${difference.first})`);
+
+          const boxes = await page.evaluate(pageBoxes);
+          assert.ok(boxes.scrollWidth <= boxes.viewport.width, `no sideways scroll (${boxes.scrollWidth} wide)`);
+          assert.ok(inside(boxes.canvas, boxes.viewport), `the canvas is on the screen: ${JSON.stringify(boxes.canvas)}`);
+          const [w, h] = boxes.pixels;
+          assert.ok(Math.abs(boxes.canvas.width / boxes.canvas.height - w / h) < 0.01, 'shown undistorted');
+          if (boxes.canvas.width < w) {
+            assert.equal(boxes.rendering, 'auto', 'shown smaller, smoothly');
+          }
+          assert.ok(inside(boxes.readout, boxes.viewport), 'the readout is on the screen');
+          for (const value of boxes.values) assert.ok(inside(value, boxes.viewport), 'each readout value is on the screen');
+          for (const key of boxes.keys) {
+            assert.ok(inside(key, boxes.viewport), `${key.name} is on the screen`);
+            assert.ok(key.width >= 44 && key.height >= 44, `${key.name} is ${key.width} x ${key.height}`);
+          }
+          const folder = process.env.QUORVANE_SCREENSHOTS;
+          if (folder && v.picture) {
+            mkdirSync(folder, { recursive: true });
+            await page.screenshot({ path: path.join(folder, v.picture) });
+          }
+        }));
+  }
+
+  test('turning a phone is a resize: the canvas follows and is still a fresh render',
+    () => withDisplay({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true }, async (page) => {
+      const portrait = await page.evaluate(() => window.qvTest.size());
+      await page.setViewportSize({ width: 844, height: 390 });
+      await page.waitForFunction((p) => window.qvTest.size().join() !== p.join(), portrait);
+      await settle(page);
+      const difference = await page.evaluate(() => window.qvTest.differsFromFreshRender());
+      assert.equal(difference.count, 0, 'a fresh render after turning');
+      const boxes = await page.evaluate(pageBoxes);
+      assert.ok(inside(boxes.canvas, boxes.viewport) && inside(boxes.readout, boxes.viewport));
+    }));
+});
+
+describe('the size control', () => {
+  // 3840 x 2160 at 1x: the readout column (15em of 13 px, padding and border)
+  // and the key row leave the canvas a room; at 2x each canvas pixel is a
+  // 2 x 2 block of it, the canvas half of it each way.
+  test('on a 4K projector a whole factor shows each canvas pixel as an exact block',
+    () => withDisplay({ viewport: { width: 3840, height: 2160 } }, async (page) => {
+      const room = await page.evaluate(() => {
+        const r = document.getElementById('client').getBoundingClientRect();
+        return [Math.floor(r.width), Math.floor(r.height)];
+      });
+      assert.deepEqual(await page.evaluate(() => window.qvTest.size()), room, 'at 1x the canvas fills the room');
+      await page.click('#size-larger');
+      await page.waitForFunction((r) => window.qvTest.size()[0] === Math.floor(r[0] / 2), room);
+      await settle(page);
+      const boxes = await page.evaluate(pageBoxes);
+      assert.deepEqual(boxes.pixels, [Math.floor(room[0] / 2), Math.floor(room[1] / 2)]);
+      assert.deepEqual([boxes.canvas.width, boxes.canvas.height], [2 * boxes.pixels[0], 2 * boxes.pixels[1]]);
+      assert.equal(boxes.rendering, 'pixelated');
+      assert.equal(await page.textContent('#size-factor'), '2\u00d7');
+      const difference = await page.evaluate(() => window.qvTest.differsFromFreshRender());
+      assert.equal(difference.count, 0, 'a fresh render at the new size');
+      await page.click('#size-smaller');
+      await page.waitForFunction((r) => window.qvTest.size()[0] === r[0], room);
+    }));
+
+  test('offers no factor at which the display would lose its minimum size', () =>
+    withTracesOn({ viewport: { width: 1366, height: 768 } }, async (page) => {
+      assert.deepEqual(await page.evaluate(() => [document.getElementById('size-smaller').disabled,
+        document.getElementById('size-larger').disabled]), [true, true]);
+    }));
+});

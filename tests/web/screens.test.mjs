@@ -76,6 +76,9 @@ const VIEWPORTS = [
   { name: 'desktop', width: 1920, height: 1080, scale: 1, touch: false },
   { name: '4K projector', width: 3840, height: 2160, scale: 1, touch: false },
   { name: '4K screen', width: 3840, height: 2160, scale: 2, touch: false },
+  // Too low for the display's minimum height, ample in width: the height
+  // decides the scale, so the canvas has the minimum height exactly.
+  { name: 'a wide, low window', width: 1600, height: 420, scale: 1, touch: false },
 ];
 
 async function withDisplay(options, script, keys = []) {

@@ -87,6 +87,9 @@ var QvStart = (function () {
     if (!started) fail(event.reason && event.reason.message ? event.reason.message : event.reason);
   });
   if (typeof WebAssembly !== 'object') fail('no WebAssembly');
+  // Browsers refuse to fetch the program file from disk, and a page from
+  // disk is not told when its own fetch fails: no need to wait for it.
+  if (!oneFile && location.protocol === 'file:') fail('opened from disk');
 
   return {
     // The program runs (its display shows, or it has ended): the loading

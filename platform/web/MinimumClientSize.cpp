@@ -102,16 +102,24 @@ bool Legible(int width, int height) {
     return true;
 }
 
-// One more than the largest size in 1..kSearchLimit at which the display is
-// not legible, the other side held at `other`.
+// Going down from kSearchLimit in coarse steps to the first size at which
+// the display is not legible, the other side held at `other`, then up one
+// pixel at a time from there to the first legible one. Every pixel would be
+// safer against a layout that is legible again further down, but it costs
+// the page's start some 80 ms; the texts only move apart as the size grows.
+constexpr int kCoarseStep = 8;
+
 int SmallestFrom(bool (*legibleAt)(int size, int other), int other) {
-    int smallest = 1;
-    for (int size = 1; size <= kSearchLimit; ++size) {
-        if (!legibleAt(size, other)) {
-            smallest = size + 1;
+    int size = kSearchLimit;
+    while (size > kCoarseStep && legibleAt(size - kCoarseStep, other)) {
+        size -= kCoarseStep;
+    }
+    for (int smaller = std::max(1, size - kCoarseStep + 1); smaller < size; ++smaller) {
+        if (legibleAt(smaller, other)) {
+            return smaller;
         }
     }
-    return std::min(smallest, kSearchLimit);
+    return size;
 }
 
 } // namespace

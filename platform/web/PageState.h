@@ -12,9 +12,8 @@ struct ClientSize {
 
 // The smallest client area on which every text the display draws (with all
 // traces on) lies inside the area, clear of every other text and of the
-// pulse train and its traces, at that size and every larger one up to the
-// search limit. Found by laying the display out at each size with the fonts
-// it draws with; needs the window's drawing objects.
+// pulse train and its traces. Found by laying the display out at trial
+// sizes with the fonts it draws with; needs the window's drawing objects.
 ClientSize MinimumClientSize();
 
 // Tells the page the smallest client area; before the display shows.

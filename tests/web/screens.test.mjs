@@ -86,7 +86,7 @@ describe('the page on any screen', () => {
           const folder = process.env.QUORVANE_SCREENSHOTS;
           if (folder && v.picture) {
             mkdirSync(folder, { recursive: true });
-            await page.screenshot({ path: path.join(folder, v.picture) });
+            await page.screenshot({ path: path.join(folder, v.picture), scale: 'css' });
           }
         }));
   }

@@ -117,7 +117,12 @@ var QvLink = (function () {
     }
     plan.before = { width: state.width, period: state.period };
     plan.groups[0].count--;
-    pushKey(plan.groups[0].key);
+    if (!pushKey(plan.groups[0].key)) {
+      // A box of the program's is open, or the program has ended.
+      plan = null;
+      showNote('The link could not be played to its end: the display took no keys.');
+      scheduleAddress();
+    }
   }
 
   // A step that moved nothing is a limit: the rest of that group is dropped.
@@ -155,7 +160,8 @@ var QvLink = (function () {
   });
 
   return {
-    // The display is shown and takes keys.
+    // The display is shown; `push` gives the program a key and says whether
+    // it took it.
     start(push) {
       pushKey = push;
     },

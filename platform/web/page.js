@@ -61,10 +61,13 @@ var QvPage = (function () {
     wakeUp();
   }
 
+  // Whether the key went to the program.
   function pushKey(virtualKey, repeated) {
     if (virtualKey !== 0 && displayShown && !ended && boxesOpen === 0) {
       push({ kind: EVENT_KEY, a: virtualKey, b: repeated ? 1 : 0 });
+      return true;
     }
+    return false;
   }
 
   // A key with Alt held is a system key, not a key-down for the window

@@ -104,6 +104,60 @@ describe('the page on any screen', () => {
     }));
 });
 
+// The display places its texts by rule: the title centred at half the
+// width, the credit line ending 10 pixels from the right edge, the right
+// column of instructions starting at half the width, the labels ending at a
+// fifth of it, the instructions a fixed distance above the bottom and the
+// baseline of the train at three quarters of the height. From the ink of
+// each text on a roomy canvas, those rules give the least canvas on which no
+// two inks meet; the minimum the program measured (with a space between
+// texts and their whole character cells) must lie a little above it.
+test('the minimum size the program measured is what its texts need, and little more',
+  () => withTracesOn({ viewport: { width: 2400, height: 1400 } }, async (page) => {
+    const need = await page.evaluate(() => {
+      const canvas = document.getElementById('display');
+      const width = canvas.width;
+      const height = canvas.height;
+      const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+      const ink = (x, y) => {
+        const i = 4 * (y * width + x);
+        return data[i] !== 255 || data[i + 1] !== 255 || data[i + 2] !== 255;
+      };
+      const box = (left, top, right, bottom) => {
+        const b = { left: Infinity, top: Infinity, right: -1, bottom: -1 };
+        for (let y = top; y < bottom; ++y) {
+          for (let x = left; x < right; ++x) {
+            if (ink(x, y)) Object.assign(b, { left: Math.min(b.left, x), top: Math.min(b.top, y),
+              right: Math.max(b.right, x + 1), bottom: Math.max(b.bottom, y + 1) });
+          }
+        }
+        return b;
+      };
+      const half = Math.floor(width / 2);
+      const above = Math.floor(height / 4) - 3;
+      const below = Math.floor((3 * height) / 4) + 3;
+      const title = box(0, 0, Math.floor(0.75 * width), above);
+      const credit = box(Math.floor(0.75 * width), 0, width, above);
+      const left = box(0, below, half, height);
+      const right = box(half, below, width, height);
+      const labels = box(0, above, Math.floor(width / 4) - 3, below - 3);
+      return {
+        width: Math.max(
+          2 * ((title.right - half) + (width - credit.left)), // title beside the credit line
+          2 * left.right, // the left column ends before the right one starts
+          2 * (right.right - half), // the right column inside the canvas
+          5 * (Math.floor(width / 5) - labels.left)), // the labels right of the left edge
+        // The instructions below the baseline and its 2-pixel pen.
+        height: 4 * (height - box(0, below, width, height).top + 2),
+      };
+    });
+    const minimum = await page.evaluate(() => QvScreen.minimum());
+    assert.ok(minimum.width >= need.width && minimum.width <= need.width + 24,
+      `${minimum.width} pixels wide where the inks need ${need.width}`);
+    assert.ok(minimum.height >= need.height && minimum.height <= need.height + 16,
+      `${minimum.height} pixels high where the inks need ${need.height}`);
+  }));
+
 describe('the size control', () => {
   // 3840 x 2160 at 1x: the readout column (15em of 13 px, padding and border)
   // and the key row leave the canvas a room; at 2x each canvas pixel is a

@@ -7,13 +7,20 @@
 // caused. The program runs in the promise callbacks that follow the event,
 // within the same task, so this span is all of it. For each size it also
 // reports the time from the start of loading the page to the first picture
-// on the canvas. Run it after building the site:
+// on the canvas, for the three-file site served over HTTP and for the
+// one-file quorvane.html opened from disk, and what each form weighs. Run it
+// after building the site:
 //
 //   cmake --preset web && cmake --build --preset web --target quorvane && npm ci
 //   node bench/web-key-cost.mjs [SITE]
 //
 // The machine this runs on is usually shared: run it twice and compare.
-import { openDisplay, settle, startBrowser } from '../tests/web/harness.mjs';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { gzipSync } from 'node:zlib';
+
+import { openDisplay, settle, siteDir, startBrowser } from '../tests/web/harness.mjs';
 
 const SIZES = [[1000, 700], [3840, 2160]];
 const ARROW_PRESSES = 60;
@@ -90,17 +97,31 @@ async function main() {
         for (const key of ['F1', 'F2', 'F3']) await page.keyboard.press(key);
       });
       if (display.errors.length) throw new Error(display.errors.join('\n'));
-      results.push({ width, height, firstPaint, arrow, reset });
       await display.close();
+
+      const oneFile = await openDisplay(session, { viewport, address: pathToFileURL(path.join(siteDir, 'quorvane.html')).href });
+      await oneFile.page.addInitScript(installTimer);
+      await oneFile.page.reload();
+      await oneFile.page.waitForFunction(() => window.firstPutAt !== undefined);
+      const oneFileFirstPaint = await oneFile.page.evaluate(() => window.firstPutAt);
+      await oneFile.close();
+      results.push({ width, height, firstPaint, oneFileFirstPaint, arrow, reset });
     }
   } finally {
     await session.close();
   }
 
-  console.log('canvas          load to first paint   arrow key   F5 (full repaint)   (ms)');
+  const weigh = (names) => names.map((name) => readFileSync(path.join(siteDir, name)))
+    .reduce((sum, bytes) => [sum[0] + bytes.length, sum[1] + gzipSync(bytes, { level: 9 }).length], [0, 0]);
+  for (const [form, names] of [['three-file site', ['index.html', 'quorvane.js', 'quorvane.wasm']],
+    ['quorvane.html', ['quorvane.html']]]) {
+    const [raw, gzipped] = weigh(names);
+    console.log(`${form.padEnd(16)}${(raw / 1024).toFixed(1)} KB, ${(gzipped / 1024).toFixed(1)} KB gzipped`);
+  }
+  console.log('canvas          first paint: site   one file   arrow key   F5 (full repaint)   (ms)');
   for (const r of results) {
     console.log(`${`${r.width} x ${r.height}`.padEnd(16)}${r.firstPaint.toFixed(0).padStart(10)}` +
-      `${r.arrow.toFixed(2).padStart(20)}${r.reset.toFixed(2).padStart(16)}`);
+      `${r.oneFileFirstPaint.toFixed(0).padStart(11)}${r.arrow.toFixed(2).padStart(12)}${r.reset.toFixed(2).padStart(16)}`);
   }
   const big = results[results.length - 1];
   console.log(`arrow key / F5 at ${big.width} x ${big.height}: ${(big.arrow / big.reset).toFixed(3)}`);

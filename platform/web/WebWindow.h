@@ -3,10 +3,11 @@
 // the timers.
 //
 // Supports: one main window, the page's <canvas>, whose pixel buffer is the
-// client area (one canvas pixel per CSS pixel, filling the room the page
-// leaves it, up to pixel::kMaxClientSide a side); a message loop that waits
-// for the page's next event (Asyncify); periodic timers; the Retry/Cancel box
-// and modal dialogs from the program's templates as <dialog> elements; glyphs
+// client area (the size the page gives it: the room it leaves, at a whole
+// size factor, or the display's minimum shown smaller; up to
+// pixel::kMaxClientSide a side); a message loop that waits for the page's
+// next event (Asyncify); periodic timers; the Retry/Cancel box and modal
+// dialogs from the program's templates as <dialog> elements; glyphs
 // from the browser's fonts; and a readout of the display's model beside the
 // canvas. After a command only what the raster surface changed is put on the
 // canvas; a repaint puts its invalid area.

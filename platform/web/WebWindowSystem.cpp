@@ -2,6 +2,7 @@
 // page's canvas, a message loop fed by the page's events and the page's
 // timers.
 #include "platform/web/Page.h"
+#include "platform/web/PageState.h"
 #include "platform/web/WebWindow.h"
 
 #include <algorithm>
@@ -159,6 +160,7 @@ void ShowWindow(Window* window, int showState) {
     if (window == nullptr || window->windowDestroyed || window->shown || showState == 0) {
         return;
     }
+    web::ShowMinimumClientSize();
     int width = 0;
     int height = 0;
     page::ShowDisplay(width, height);
@@ -170,6 +172,7 @@ void UpdateWindow(Window* window) {
     if (window != nullptr && window->shown && !window->windowDestroyed && !window->invalid.Empty()) {
         window->Send(Msg::Paint, 0, 0);
         web::UpdateReadout(true);
+        web::ShowKeyState(false);
     }
 }
 
@@ -213,6 +216,7 @@ void DispatchMessageA(const Message& message) {
     message.window->Send(message.message, message.wParam, message.lParam);
     if (message.message == Msg::KeyDown || message.message == Msg::Paint) {
         web::UpdateReadout(message.message == Msg::Paint);
+        web::ShowKeyState(message.message == Msg::KeyDown);
     }
 }
 

@@ -75,6 +75,14 @@ var QvPage = (function () {
     push({ kind: EVENT_KEY, a: virtualKey, b: repeated ? 1 : 0 });
   }
 
+  // A key the page plays itself (an on-screen key, a link's keys), routed as
+  // the keyboard's keys are; whether it went to the program.
+  function playKey(virtualKey, repeated) {
+    if (!(routeKey(virtualKey, false) & KEY_TO_WINDOW)) return false;
+    pushKey(virtualKey, repeated);
+    return true;
+  }
+
   // A key a box has already handled (its own Enter or Escape) is not routed
   // again. The browser's default is prevented here, synchronously, when the
   // program keeps the key from it.
@@ -93,17 +101,20 @@ var QvPage = (function () {
   const canvas = document.getElementById('display');
   const context = canvas.getContext('2d');
 
+  // The canvas's own size for the room the page leaves it (QvScreen decides).
   function roomForCanvas() {
     const box = client.getBoundingClientRect();
-    return [Math.max(0, Math.floor(box.width)), Math.max(0, Math.floor(box.height))];
+    return QvScreen.canvasSizeFor(Math.max(0, Math.floor(box.width)), Math.max(0, Math.floor(box.height)), canvas);
   }
 
-  new ResizeObserver(() => {
+  function refit() {
     if (displayShown && !ended) {
       const [width, height] = roomForCanvas();
       push({ kind: EVENT_SIZE, a: width, b: height });
     }
-  }).observe(client);
+  }
+  new ResizeObserver(refit).observe(client);
+  window.addEventListener('qv-refit', refit);
 
   // One ImageData over the program's RGBA copy of the canvas, made again only
   // when the copy moves or the memory grows.
@@ -246,8 +257,7 @@ var QvPage = (function () {
     // A key of the on-screen keys, named as the keyboard's `code` names it,
     // routed as the keyboard's keys are.
     screenKey(code, repeated) {
-      const virtualKey = virtualKeyOf({ code });
-      if (routeKey(virtualKey, false) & KEY_TO_WINDOW) pushKey(virtualKey, repeated);
+      playKey(virtualKeyOf({ code }), repeated);
     },
 
     takeEvent(out) {
@@ -294,18 +304,17 @@ var QvPage = (function () {
     showDisplay(out) {
       app.classList.add('shown');
       displayShown = true;
+      QvStart.ran();
+      QvLink.start((virtualKey) => playKey(virtualKey, false));
       const [width, height] = roomForCanvas();
       HEAP32[out >> 2] = width;
       HEAP32[(out >> 2) + 1] = height;
     },
 
-    // One canvas pixel per CSS pixel; on a denser screen the browser scales
-    // it by whole pixels (image-rendering: pixelated), never blurring it.
     sizeCanvas(width, height) {
       canvas.width = width;
       canvas.height = height;
-      canvas.style.width = width + 'px';
-      canvas.style.height = height + 'px';
+      QvScreen.show(canvas);
       image = null;
     },
 
@@ -323,6 +332,7 @@ var QvPage = (function () {
 
     showEnded() {
       ended = true;
+      QvStart.ran();
       app.hidden = true;
       const page = document.getElementById('ended');
       page.hidden = false;

@@ -93,10 +93,12 @@ function installTestHelper(options) {
 
 // Opens the page. With `canvas`, the viewport is sized so the canvas gets
 // exactly that many pixels; `failTimers` makes that many timer creations fail.
-// `touch` makes a phone's context: a touch screen and a coarse pointer.
+// `address` is a path (with a fragment) on the site or a whole URL; `touch`
+// makes a phone's context (a touch screen and a coarse pointer), `hasTouch`
+// only a touch screen.
 export async function openDisplay(session, { canvas, viewport = { width: 1280, height: 800 }, failTimers = 0,
-  deviceScaleFactor = 1, waitForPaint = true, touch = false } = {}) {
-  const context = await session.browser.newContext({ viewport, deviceScaleFactor, hasTouch: touch, isMobile: touch });
+  deviceScaleFactor = 1, waitForPaint = true, address = '/', touch = false, hasTouch = touch, beforeLoad } = {}) {
+  const context = await session.browser.newContext({ viewport, deviceScaleFactor, hasTouch, isMobile: touch });
   const page = await context.newPage();
   const errors = [];
   const requests = [];
@@ -108,7 +110,8 @@ export async function openDisplay(session, { canvas, viewport = { width: 1280, h
   });
   page.on('request', (request) => requests.push(request.url()));
   await page.addInitScript(installTestHelper, { failTimers });
-  await page.goto(session.origin + '/');
+  if (beforeLoad) await beforeLoad(page);
+  await page.goto(/^[a-z]+:/.test(address) ? address : session.origin + address);
   if (waitForPaint) {
     await page.waitForFunction(() => window.qvTest.puts.length > 0);
   }

@@ -171,10 +171,10 @@ describe('the page', () => {
     }));
 
   test('the canvas grows no larger than 8192 pixels a side', () =>
-    withDisplay({ viewport: { width: 9000, height: 300 } }, async (page) => {
+    withDisplay({ viewport: { width: 9000, height: 700 } }, async (page) => {
       const [width, height] = await page.evaluate(() => window.qvTest.size());
       assert.equal(width, 8192);
-      assert.ok(height > 100 && height < 300);
+      assert.ok(height > 400 && height < 700);
       assert.equal((await readout(page)).width, '81.92 px');
     }));
 });

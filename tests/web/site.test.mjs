@@ -18,8 +18,16 @@ test('the program and its script weigh at most 100 KB gzipped', () => {
   assert.ok(sizes[0] + sizes[1] <= 100 * 1024, `${sizes[0]} + ${sizes[1]} bytes`);
 });
 
+test('the one-file page weighs at most 100 KB gzipped, and has no script of its own to fetch', () => {
+  const page = readFileSync(path.join(siteDir, 'quorvane.html'));
+  const size = gzipSync(page, { level: 9 }).length;
+  assert.ok(size <= 100 * 1024, `${size} bytes`);
+  assert.doesNotMatch(page.toString('utf8'), /<script[^>]*\bsrc\s*=/i);
+  assert.match(page.toString('utf8'), /data:application\/octet-stream;base64,AGFzbQ/, 'the program inside it');
+});
+
 test('the page names no other host', () => {
-  for (const name of ['index.html', 'quorvane.js']) {
+  for (const name of ['index.html', 'quorvane.js', 'quorvane.html']) {
     const text = readFileSync(path.join(siteDir, name), 'utf8');
     assert.doesNotMatch(text, /(src|href)\s*=\s*["']?(https?:)?\/\//i, `${name} loads nothing from elsewhere`);
   }
@@ -35,7 +43,8 @@ test('the zip holds the site in one folder', () => {
   assert.equal(listed.status, 0, listed.stderr);
   const names = listed.stdout.split('\n').slice(1).map((line) => line.split(/\s+/)[0]).filter(Boolean).sort();
   const folder = `quorvane-${version}-web`;
-  assert.deepEqual(names, ['LICENSE', 'index.html', 'quorvane.js', 'quorvane.wasm'].map((n) => `${folder}/${n}`));
+  assert.deepEqual(names, ['LICENSE', 'index.html', 'quorvane.html', 'quorvane.js', 'quorvane.wasm']
+    .map((n) => `${folder}/${n}`));
 });
 
 // The test hooks (Module._qv_test_...) are linked into the test build only.

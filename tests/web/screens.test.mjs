@@ -1,0 +1,191 @@
+// The page on any screen: phones both ways up, tablets, laptops and
+// projectors. At every size each text the display draws is whole and clear
+// of the others, the canvas is still a fresh render at its own size, and the
+// readout and the keys are on the screen, big enough for a finger.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+
+import { openDisplay, press, settle, startBrowser } from './harness.mjs';
+import { inkBands, inside, pageBoxes } from './layout.mjs';
+
+let session;
+before(async () => { session = await startBrowser(); });
+after(async () => { await session.close(); });
+
+const VIEWPORTS = [
+  { name: 'phone, portrait', width: 320, height: 568, scale: 2, touch: true },
+  { name: 'phone, portrait', width: 390, height: 844, scale: 3, touch: true, picture: 'web-phone-portrait.png' },
+  { name: 'phone, landscape', width: 844, height: 390, scale: 3, touch: true, picture: 'web-phone-landscape.png' },
+  { name: 'tablet, portrait', width: 820, height: 1180, scale: 2, touch: true },
+  { name: 'tablet, landscape', width: 1024, height: 768, scale: 2, touch: true },
+  { name: 'laptop', width: 1366, height: 768, scale: 1, touch: false },
+  { name: 'desktop', width: 1920, height: 1080, scale: 1, touch: false },
+  { name: '4K projector', width: 3840, height: 2160, scale: 1, touch: false },
+  { name: '4K screen', width: 3840, height: 2160, scale: 2, touch: false },
+  // Too low for the display's minimum height, ample in width: the height
+  // decides the scale, so the canvas has the minimum height exactly.
+  { name: 'a wide, low window', width: 1600, height: 420, scale: 1, touch: false },
+];
+
+async function withDisplay(options, script, keys = []) {
+  const display = await openDisplay(session, options);
+  try {
+    await press(display.page, ...keys);
+    await script(display.page);
+    await settle(display.page);
+    assert.deepEqual(display.errors, [], 'no page or console errors');
+  } finally {
+    await display.close();
+  }
+}
+
+const withTracesOn = (options, script) => withDisplay(options, script, ['F1', 'F2', 'F3']);
+
+describe('the page on any screen', () => {
+  // A large screen where every text has room to spare gives the ink each
+  // text has when whole; the browser renders text a little differently for
+  // each device scale, so at the same scale.
+  const wholeAt = new Map();
+  before(async () => {
+    for (const scale of new Set(VIEWPORTS.map((v) => v.scale))) {
+      await withTracesOn({ viewport: { width: 2400, height: 1400 }, deviceScaleFactor: scale }, async (page) => {
+        wholeAt.set(scale, await page.evaluate(inkBands));
+      });
+    }
+  });
+
+  for (const v of VIEWPORTS) {
+    test(`${v.name}, ${v.width} x ${v.height} CSS pixels at ${v.scale}x${v.touch ? ', touch' : ''}`,
+      () => withTracesOn({ viewport: { width: v.width, height: v.height }, deviceScaleFactor: v.scale, hasTouch: v.touch },
+        async (page) => {
+          const bands = await page.evaluate(inkBands);
+          const whole = wholeAt.get(v.scale);
+          assert.equal(bands.edge, 0, 'no text runs over the canvas\'s edge');
+          assert.deepEqual({ above: bands.above, below: bands.below, labels: bands.labels },
+            { above: whole.above, below: whole.below, labels: whole.labels },
+            'title and credit line, instructions, labels: each whole and clear of the others and of the train');
+          const difference = await page.evaluate(() => window.qvTest.differsFromFreshRender());
+          assert.equal(difference.count, 0, `the canvas is a fresh render (first difference at ${difference.first})`);
+
+          const boxes = await page.evaluate(pageBoxes);
+          assert.ok(boxes.scrollWidth <= boxes.viewport.width, `no sideways scroll (${boxes.scrollWidth} wide)`);
+          assert.ok(inside(boxes.canvas, boxes.viewport), `the canvas is on the screen: ${JSON.stringify(boxes.canvas)}`);
+          const [w, h] = boxes.pixels;
+          assert.ok(Math.abs(boxes.canvas.width / boxes.canvas.height - w / h) < 0.01, 'shown undistorted');
+          if (boxes.canvas.width < w) {
+            assert.equal(boxes.rendering, 'auto', 'shown smaller, smoothly');
+          }
+          assert.ok(inside(boxes.readout, boxes.viewport), 'the readout is on the screen');
+          for (const value of boxes.values) assert.ok(inside(value, boxes.viewport), 'each readout value is on the screen');
+          for (const key of boxes.keys) {
+            assert.ok(inside(key, boxes.viewport), `${key.name} is on the screen`);
+            assert.ok(key.width >= 44 && key.height >= 44, `${key.name} is ${key.width} x ${key.height}`);
+          }
+          const folder = process.env.QUORVANE_SCREENSHOTS;
+          if (folder && v.picture) {
+            mkdirSync(folder, { recursive: true });
+            await page.screenshot({ path: path.join(folder, v.picture), scale: 'css' });
+          }
+        }));
+  }
+
+  test('turning a phone is a resize: the canvas follows and is still a fresh render',
+    () => withDisplay({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true }, async (page) => {
+      const portrait = await page.evaluate(() => window.qvTest.size());
+      await page.setViewportSize({ width: 844, height: 390 });
+      await page.waitForFunction((p) => window.qvTest.size().join() !== p.join(), portrait);
+      await settle(page);
+      const difference = await page.evaluate(() => window.qvTest.differsFromFreshRender());
+      assert.equal(difference.count, 0, 'a fresh render after turning');
+      const boxes = await page.evaluate(pageBoxes);
+      assert.ok(inside(boxes.canvas, boxes.viewport) && inside(boxes.readout, boxes.viewport));
+    }));
+});
+
+// The display places its texts by rule: the title centred at half the
+// width, the credit line ending 10 pixels from the right edge, the right
+// column of instructions starting at half the width, the labels ending at a
+// fifth of it, the instructions a fixed distance above the bottom and the
+// baseline of the train at three quarters of the height. From the ink of
+// each text on a roomy canvas, those rules give the least canvas on which no
+// two inks meet; the minimum the program measured (with a space between
+// texts and their whole character cells) must lie a little above it.
+test('the minimum size the program measured is what its texts need, and little more',
+  () => withTracesOn({ viewport: { width: 2400, height: 1400 } }, async (page) => {
+    const need = await page.evaluate(() => {
+      const canvas = document.getElementById('display');
+      const width = canvas.width;
+      const height = canvas.height;
+      const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+      const ink = (x, y) => {
+        const i = 4 * (y * width + x);
+        return data[i] !== 255 || data[i + 1] !== 255 || data[i + 2] !== 255;
+      };
+      const box = (left, top, right, bottom) => {
+        const b = { left: Infinity, top: Infinity, right: -1, bottom: -1 };
+        for (let y = top; y < bottom; ++y) {
+          for (let x = left; x < right; ++x) {
+            if (ink(x, y)) Object.assign(b, { left: Math.min(b.left, x), top: Math.min(b.top, y),
+              right: Math.max(b.right, x + 1), bottom: Math.max(b.bottom, y + 1) });
+          }
+        }
+        return b;
+      };
+      const half = Math.floor(width / 2);
+      const above = Math.floor(height / 4) - 3;
+      const below = Math.floor((3 * height) / 4) + 3;
+      const title = box(0, 0, Math.floor(0.75 * width), above);
+      const credit = box(Math.floor(0.75 * width), 0, width, above);
+      const left = box(0, below, half, height);
+      const right = box(half, below, width, height);
+      const labels = box(0, above, Math.floor(width / 4) - 3, below - 3);
+      return {
+        width: Math.max(
+          2 * ((title.right - half) + (width - credit.left)), // title beside the credit line
+          2 * left.right, // the left column ends before the right one starts
+          2 * (right.right - half), // the right column inside the canvas
+          5 * (Math.floor(width / 5) - labels.left)), // the labels right of the left edge
+        // The instructions below the baseline and its 2-pixel pen.
+        height: 4 * (height - box(0, below, width, height).top + 2),
+      };
+    });
+    const minimum = await page.evaluate(() => QvScreen.minimum());
+    assert.ok(minimum.width >= need.width && minimum.width <= need.width + 24,
+      `${minimum.width} pixels wide where the inks need ${need.width}`);
+    assert.ok(minimum.height >= need.height && minimum.height <= need.height + 16,
+      `${minimum.height} pixels high where the inks need ${need.height}`);
+  }));
+
+describe('the size control', () => {
+  // 3840 x 2160 at 1x: the readout column (15em of 13 px, padding and border)
+  // and the key row leave the canvas a room; at 2x each canvas pixel is a
+  // 2 x 2 block of it, the canvas half of it each way.
+  test('on a 4K projector a whole factor shows each canvas pixel as an exact block',
+    () => withDisplay({ viewport: { width: 3840, height: 2160 } }, async (page) => {
+      const room = await page.evaluate(() => {
+        const r = document.getElementById('client').getBoundingClientRect();
+        return [Math.floor(r.width), Math.floor(r.height)];
+      });
+      assert.deepEqual(await page.evaluate(() => window.qvTest.size()), room, 'at 1x the canvas fills the room');
+      await page.click('#size-larger');
+      await page.waitForFunction((r) => window.qvTest.size()[0] === Math.floor(r[0] / 2), room);
+      await settle(page);
+      const boxes = await page.evaluate(pageBoxes);
+      assert.deepEqual(boxes.pixels, [Math.floor(room[0] / 2), Math.floor(room[1] / 2)]);
+      assert.deepEqual([boxes.canvas.width, boxes.canvas.height], [2 * boxes.pixels[0], 2 * boxes.pixels[1]]);
+      assert.equal(boxes.rendering, 'pixelated');
+      assert.equal(await page.textContent('#size-factor'), '2\u00d7');
+      const difference = await page.evaluate(() => window.qvTest.differsFromFreshRender());
+      assert.equal(difference.count, 0, 'a fresh render at the new size');
+      await page.click('#size-smaller');
+      await page.waitForFunction((r) => window.qvTest.size()[0] === r[0], room);
+    }));
+
+  test('offers no factor at which the display would lose its minimum size', () =>
+    withTracesOn({ viewport: { width: 1366, height: 768 } }, async (page) => {
+      assert.deepEqual(await page.evaluate(() => [document.getElementById('size-smaller').disabled,
+        document.getElementById('size-larger').disabled]), [true, true]);
+    }));
+});

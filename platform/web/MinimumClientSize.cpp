@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
 #include "model/DetectorState.h"
 #include "platform/web/PageState.h"
-#include "platform/web/WebFonts.h"
+#include "platform/pixelwindow/PixelFonts.h"
 
 #include <algorithm>
 #include <climits>
@@ -51,7 +51,7 @@ public:
     void SelectObject(Font font) override { font_ = font; }
     void SelectObject(StockObject object) override {
         if (object == StockObject::SystemFont) {
-            font_ = Glyphs().SystemFont();
+            font_ = pixel::Glyphs().SystemFont();
         }
     }
     void SetROP2(RasterOp) override {}
@@ -65,15 +65,15 @@ public:
     void SetTextColor(Color) override {}
     void SetTextAlign(TextAlign align) override { align_ = align; }
     void TextOutA(int x, int y, const char* text, int length) override {
-        const int width = Glyphs().Render(font_, std::string_view(text, static_cast<std::size_t>(length))).width;
+        const int width = pixel::Glyphs().Render(font_, std::string_view(text, static_cast<std::size_t>(length))).width;
         const int left = align_ == TextAlign::Right ? x - width : align_ == TextAlign::Center ? x - width / 2 : x;
-        texts.push_back(Box{left, y, left + width, y + Glyphs().Metrics(font_).tmHeight});
+        texts.push_back(Box{left, y, left + width, y + pixel::Glyphs().Metrics(font_).tmHeight});
     }
-    TextMetrics GetTextMetricsA() override { return Glyphs().Metrics(font_); }
+    TextMetrics GetTextMetricsA() override { return pixel::Glyphs().Metrics(font_); }
 
 private:
     static constexpr int kPenReach = 2; // the display's pens are 2 pixels wide
-    Font font_ = Glyphs().SystemFont();
+    Font font_ = pixel::Glyphs().SystemFont();
     Point position_;
     TextAlign align_ = TextAlign::LeftTop;
 };

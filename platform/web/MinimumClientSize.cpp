@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
 #include "model/DetectorState.h"
-#include "platform/web/PageState.h"
 #include "platform/pixelwindow/PixelFonts.h"
+#include "platform/web/PageState.h"
 
 #include <algorithm>
 #include <climits>

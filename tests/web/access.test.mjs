@@ -188,7 +188,7 @@ describe('the keyboard alone', () => {
         reached.push(name);
       }
       const controls = await page.evaluate(() => [...document.querySelectorAll('#app button, #app a[href], ' +
-        '#app input, #app select, #app textarea')].filter((e) => e.getClientRects().length > 0).length);
+        '#app input, #app select, #app textarea')].filter((e) => e.getClientRects().length > 0 && !e.disabled).length);
       assert.equal(reached.length, controls, `every control: ${reached}`);
       assert.deepEqual(reached.filter((name) => /^(Arrow|F\d$)/.test(name)),
         ['ArrowUp', 'ArrowDown', 'ArrowRight', 'ArrowLeft', 'F1', 'F2', 'F3', 'F4', 'F5']);

@@ -94,7 +94,7 @@ describe('in a cross-origin frame', () => {
           }
           assert.equal(await frame.isVisible('#full-screen'), false, 'no full-screen control where it is not allowed');
 
-          await frame.click('#keys button[data-vk="114"]');
+          await frame.click('#keys button[data-key="F3"]');
           await settle(frame);
           assert.equal(await frame.evaluate(() => window.qvTest.count(0xFF00FF, 0, 0, ...window.qvTest.size())), 0,
             'the on-screen F3 took the average line off');

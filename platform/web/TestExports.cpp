@@ -19,12 +19,14 @@ EMSCRIPTEN_KEEPALIVE void qv_test_fail_next_timer_creations(int count) { qv::pix
 
 EMSCRIPTEN_KEEPALIVE int qv_test_live_drawing_objects() { return qv::pixel::LiveDrawingObjects(); }
 
-// The static screen, the envelope and the traces whose on flags are set, at
-// the parameters now in force, as RGBA bytes of a width x height image that
-// stays valid until the next call. The detector state is left as found.
+// The static screen, the envelope and the traces whose on flags are set,
+// drawn afresh for a width x height client area, as RGBA bytes that stay
+// valid until the next call. The detector state is left as found.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* qv_test_fresh_render(int width, int height) {
     static std::vector<std::uint32_t> rgba;
     const qv::DetectorState saved = qv::detectorState;
+    qv::detectorState.clientWidth = width;
+    qv::detectorState.clientHeight = height;
     qv::RasterCanvas canvas(width, height);
     {
         qv::RasterSurface surface(canvas, qv::pixel::Glyphs());

@@ -5,12 +5,17 @@
 // trace on: the title and credit line above the train, the instructions
 // below it, the trace labels left of it; and any ink on the canvas's edge.
 // Text is never scaled, so a text that is whole and overlaps nothing has the
-// same ink at any canvas size; cut or covered, it has less.
-export function inkBands() {
+// same ink at any canvas size; cut or covered, it has less. With `roomy`
+// ({ width, height }), the bands of a fresh render of that size in the same
+// page instead: the browser may render the glyphs a shade differently from
+// one page load to the next on a high-density screen, never within one.
+export function inkBands(roomy) {
   const canvas = document.getElementById('display');
-  const width = canvas.width;
-  const height = canvas.height;
-  const data = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+  const width = roomy ? roomy.width : canvas.width;
+  const height = roomy ? roomy.height : canvas.height;
+  const address = roomy ? window.Module._qv_test_fresh_render(width, height) : 0; // may grow the memory
+  const data = roomy ? window.HEAPU8.subarray(address, address + width * height * 4)
+    : canvas.getContext('2d').getImageData(0, 0, width, height).data;
   const ink = (x, y) => {
     const i = 4 * (y * width + x);
     return data[i] !== 255 || data[i + 1] !== 255 || data[i + 2] !== 255;

@@ -44,24 +44,16 @@ async function withDisplay(options, script, keys = []) {
 const withTracesOn = (options, script) => withDisplay(options, script, ['F1', 'F2', 'F3']);
 
 describe('the page on any screen', () => {
-  // A large screen where every text has room to spare gives the ink each
-  // text has when whole; the browser renders text a little differently for
-  // each device scale, so at the same scale.
-  const wholeAt = new Map();
-  before(async () => {
-    for (const scale of new Set(VIEWPORTS.map((v) => v.scale))) {
-      await withTracesOn({ viewport: { width: 2400, height: 1400 }, deviceScaleFactor: scale }, async (page) => {
-        wholeAt.set(scale, await page.evaluate(inkBands));
-      });
-    }
-  });
+  // A canvas where every text has room to spare gives the ink each text has
+  // when whole.
+  const roomy = { width: 2400, height: 1400 };
 
   for (const v of VIEWPORTS) {
     test(`${v.name}, ${v.width} x ${v.height} CSS pixels at ${v.scale}x${v.touch ? ', touch' : ''}`,
       () => withTracesOn({ viewport: { width: v.width, height: v.height }, deviceScaleFactor: v.scale, hasTouch: v.touch },
         async (page) => {
           const bands = await page.evaluate(inkBands);
-          const whole = wholeAt.get(v.scale);
+          const whole = await page.evaluate(inkBands, roomy);
           assert.equal(bands.edge, 0, 'no text runs over the canvas\'s edge');
           assert.deepEqual({ above: bands.above, below: bands.below, labels: bands.labels },
             { above: whole.above, below: whole.below, labels: whole.labels },

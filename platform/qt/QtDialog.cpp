@@ -85,10 +85,15 @@ LResult Dialog::Send(unsigned message, WParam wParam, LParam lParam) {
     return procedure_(this, message, wParam, lParam);
 }
 
-// A procedure may end the dialog while it initialises it; then it is never shown.
+// A procedure may end the dialog while it initialises it; then it is never
+// shown. Keys typed at the owner before the dialog was up reach it once its
+// loop runs, with the focus where the procedure put it.
 LResult Dialog::Run(LParam parameter) {
     Send(Msg::InitDialog, 0, parameter);
     if (!ended_) {
+        if (auto* owner = dynamic_cast<Window*>(parentWidget())) {
+            QMetaObject::invokeMethod(owner, &Window::HandTypedKeysToModal, Qt::QueuedConnection);
+        }
         exec();
     }
     return result_;
@@ -119,8 +124,10 @@ LResult DialogBoxParamA(Instance*, int templateId, Window* owner, DialogProcedur
     Dialog dialog(*dialogTemplate, procedure, owner);
     if (owner != nullptr) {
         owner->BeginModal(&dialog);
+        owner->TakeInTypedKeys();
     }
-    const LResult result = dialog.Run(parameter);
+    const bool ownerGone = owner != nullptr && owner->Destroyed();
+    const LResult result = ownerGone ? 0 : dialog.Run(parameter);
     if (owner != nullptr) {
         owner->EndModal();
         // The real platform activates the owner when its dialog ends, so keys

@@ -16,9 +16,15 @@
 #include <QImage>
 #include <QWidget>
 
+#include <array>
+#include <deque>
 #include <map>
+#include <vector>
 
 namespace qv {
+
+// A key press or release as the X server sent it: one 32-byte event.
+using XKeyEventBytes = std::array<char, 32>;
 
 struct Window final : public QWidget {
 public:
@@ -39,6 +45,22 @@ public:
     // would otherwise take the dialog, its child, with it.
     void BeginModal(QDialog* dialog);
     void EndModal();
+    // Keys aimed at the window while that loop is up belong to its dialog, as
+    // on the real platform they go to the focus, which the dialog holds. The
+    // window system still aims keys typed while the dialog is opening at the
+    // window, and stops delivering them once the dialog is up: the dialog
+    // takes in those already typed before it shows, and is handed them once
+    // it is up. Any left when it ends come back to the window, in order.
+    void TakeInTypedKeys();
+    void HandTypedKeysToModal();
+    // On X the keys typed after that, until the dialog has the focus, come
+    // aimed at the window too, and the toolkit drops them unseen: they are
+    // held as the X server sent them, and sent again to the dialog once it
+    // is active.
+    bool HoldsKeysFor(WId target) const;
+    void HoldKey(const XKeyEventBytes& key);
+    bool FeedsKeysTo(WId target) const;
+    void FeedHeldKey();
 
     // The frame's size the window was created with; the client area is fitted
     // to it once the window is shown and the frame is known.
@@ -52,6 +74,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -59,6 +82,13 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    struct TypedKey {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        bool autoRepeat;
+    };
+
     void KeyDown(QKeyEvent* event);
     void SizeCanvas(int width, int height);
 
@@ -70,11 +100,20 @@ private:
     bool shownOnce_ = false;
     bool destroyed_ = false;
     QDialog* modal_ = nullptr;
+    std::deque<TypedKey> typedKeys_; // for the modal dialog, oldest first
+    std::vector<XKeyEventBytes> heldKeys_;
+    bool modalActive_ = false;
     QSize outerSize_;
     int sentWidth_ = -1;
     int sentHeight_ = -1;
     std::map<unsigned, int> timers_; // the program's timer id to Qt's
 };
+
+// Sends a held key to the X window `target`, as if typed there.
+void SendXKey(const XKeyEventBytes& key, WId target);
+// Starts watching the X server's key events for windows whose dialog is
+// opening; once started it stays, and does nothing on other window systems.
+void HoldKeysForOpeningModals();
 
 // The largest client area the window takes; the toolkit holds the window to
 // it, as the pixels of a bigger one would not fit in memory.

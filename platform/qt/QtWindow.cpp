@@ -165,6 +165,11 @@ bool Window::event(QEvent* event) {
         event->accept();
         return true;
     }
+    if (awaitingFrame_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        frameGeometry().size() != size()) {
+        awaitingFrame_ = false;
+        FitClientToOuterSize(*this);
+    }
     return QWidget::event(event);
 }
 

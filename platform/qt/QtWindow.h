@@ -66,6 +66,9 @@ public:
     // to it once the window is shown and the frame is known.
     void SetOuterSize(QSize size) { outerSize_ = size; }
     QSize OuterSize() const { return outerSize_; }
+    // Shown without a frame yet: a window manager may still add one, and
+    // tells its size only after the show, when it frames the window.
+    void AwaitFrame() { awaitingFrame_ = true; }
 
     RasterCanvas& Canvas() { return canvas_; }
     const QImage& Image() const { return image_; }
@@ -104,10 +107,14 @@ private:
     std::vector<XKeyEventBytes> heldKeys_;
     bool modalActive_ = false;
     QSize outerSize_;
+    bool awaitingFrame_ = false;
     int sentWidth_ = -1;
     int sentHeight_ = -1;
     std::map<unsigned, int> timers_; // the program's timer id to Qt's
 };
+
+// Resizes the client area so that with its frame the window has its outer size.
+void FitClientToOuterSize(Window& window);
 
 // Sends a held key to the X window `target`, as if typed there.
 void SendXKey(const XKeyEventBytes& key, WId target);

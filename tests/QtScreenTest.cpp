@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -228,7 +229,35 @@ void ReadyForTyping(Window* window) {
 struct TypedStory {
     const char* name;
     QStringList keys;
+    QStringList whileShowing; // typed once the dialog is shown, before it is active
     int peakOn, quasiPeakOn;
+};
+
+// Types the story's second keys as soon as the dialog is on the screen and
+// before it has the focus, while the window system still aims keys at the
+// window; says whether that moment was caught.
+class TypistAtTheOpeningDialog {
+public:
+    explicit TypistAtTheOpeningDialog(const QStringList& keys) : keys_(keys) {
+        QObject::connect(&watch_, &QTimer::timeout, [this] {
+            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible()) {
+                return;
+            }
+            watch_.stop();
+            caughtBeforeActive_ = !dialog->isActiveWindow();
+            TypeAtOnce(keys_);
+        });
+        if (!keys_.empty()) {
+            watch_.start(1);
+        }
+    }
+    bool CaughtBeforeActive() const { return caughtBeforeActive_; }
+
+private:
+    QStringList keys_;
+    QTimer watch_;
+    bool caughtBeforeActive_ = false;
 };
 
 // Keys typed while the supporting text is opening go to it once it is open,
@@ -237,9 +266,11 @@ struct TypedStory {
 // after a few seconds, so a failure cannot hang the run.
 void TypeAheadIntoTheDialog() {
     const TypedStory stories[] = {
-        {"F4 Return", {"F4", "Return"}, 0, 0},
-        {"F1 F4 Return F1", {"F1", "F4", "Return", "F1"}, 0, 0},
-        {"F4 Escape Return F2", {"F4", "Escape", "Return", "F2"}, 0, 1},
+        {"F4 Return", {"F4", "Return"}, {}, 0, 0},
+        {"F1 F4 Return F1", {"F1", "F4", "Return", "F1"}, {}, 0, 0},
+        {"F4 Escape Return F2", {"F4", "Escape", "Return", "F2"}, {}, 0, 1},
+        {"F4, then Return while it shows", {"F4"}, {"Return"}, 0, 0},
+        {"F1 F4, then Return F1 while it shows", {"F1", "F4"}, {"Return", "F1"}, 0, 0},
     };
     RunProgram([&] {
         Window* window = FindMainWindow();
@@ -256,6 +287,7 @@ void TypeAheadIntoTheDialog() {
                 }
             });
             giveUp.start(4000);
+            const TypistAtTheOpeningDialog typist(story.whileShowing);
             TypeAtOnce(story.keys);
             const bool settled = test::WaitFor([&] {
                 Present();
@@ -263,6 +295,10 @@ void TypeAheadIntoTheDialog() {
                        detectorState.quasiPeakOn == story.quasiPeakOn;
             });
             giveUp.stop();
+            if (!story.whileShowing.empty()) {
+                std::printf("%s: typed %s the dialog was active\n", story.name,
+                            typist.CaughtBeforeActive() ? "before" : "after");
+            }
             EXPECT_FALSE(leftOpen) << story.name << ": the dialog was left open";
             EXPECT_TRUE(settled) << story.name;
             EXPECT_EQ(detectorState.peakOn, story.peakOn) << story.name;
@@ -331,8 +367,11 @@ TEST_F(QtWindowManagerTest, OuterSizeIsTheOneAskedForOnceFramed) {
         });
         ASSERT_EQ(frame.size(), 4U) << "the window manager framed the window";
         EXPECT_GT(frame[2], 0U) << "a caption bar";
-        EXPECT_EQ(outer, QSize(1000, 700)) << "client " << client.width() << " x " << client.height() << ", frame "
-                                           << frame[0] << ", " << frame[1] << ", " << frame[2] << ", " << frame[3];
+        const std::string sizes = "client " + std::to_string(client.width()) + " x " + std::to_string(client.height()) +
+                                  ", frame " + std::to_string(frame[0]) + ", " + std::to_string(frame[1]) + ", " +
+                                  std::to_string(frame[2]) + ", " + std::to_string(frame[3]);
+        EXPECT_EQ(outer.width(), 1000) << sizes;
+        EXPECT_EQ(outer.height(), 700) << sizes;
         EXPECT_EQ(detectorState.clientWidth, client.width()) << "the size notification";
         EXPECT_EQ(detectorState.clientHeight, client.height());
         EXPECT_EQ(detectorState.pulsePeriod, client.width() * 0.05) << "repainted at the fitted width";

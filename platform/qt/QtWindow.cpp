@@ -125,8 +125,14 @@ void Window::HandTypedKeysToModal() {
     }
 }
 
+// Keys for the window while its dialog opens, and keys for a dialog that has
+// ended but whose loop has not yet returned: they come after the key that
+// ended it, and belong to the window.
 bool Window::HoldsKeysFor(WId target) const {
-    return modal_ != nullptr && !modalActive_ && !destroyed_ && internalWinId() == target;
+    if (modal_ == nullptr || destroyed_) {
+        return false;
+    }
+    return (!modalActive_ && internalWinId() == target) || (!modal_->isVisible() && modal_->internalWinId() == target);
 }
 
 void Window::HoldKey(const XKeyEventBytes& key) { heldKeys_.push_back(key); }

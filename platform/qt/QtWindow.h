@@ -56,7 +56,8 @@ public:
     // On X the keys typed after that, until the dialog has the focus, come
     // aimed at the window too, and the toolkit drops them unseen: they are
     // held as the X server sent them, and sent again to the dialog once it
-    // is active.
+    // is active. Keys the server aims at the dialog after the one that ended
+    // it are held too, and go to the window.
     bool HoldsKeysFor(WId target) const;
     void HoldKey(const XKeyEventBytes& key);
     bool FeedsKeysTo(WId target) const;

@@ -333,6 +333,24 @@ TEST(QtKeyTest, RepaintOfAStripPaintsTheWholeWindow) {
     });
 }
 
+// The toolkit's own repaint of a strip (an expose, a style change) only shows
+// the window's image again: it is no repaint of the display, so the pulse and
+// the traces stay as the keys left them.
+TEST(QtKeyTest, ToolkitRepaintOfAStripLeavesThePicture) {
+    RunAt1000x600([](Window* window) {
+        for (const int key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_Up, Qt::Key_Up, Qt::Key_Right}) {
+            Press(window, key);
+        }
+        const QImage before = window->Image().copy();
+        window->repaint(QRect(0, 0, 320, 600));
+        Settle();
+        EXPECT_EQ(detectorState.pulseWidth, 12.0);
+        EXPECT_EQ(detectorState.pulsePeriod, 51.0);
+        EXPECT_EQ(window->Image(), before);
+        EXPECT_TRUE(Matches(window)) << "the traces at the pulse the keys set";
+    });
+}
+
 // Ten thousand key commands allocate and free their surfaces; the heap in use
 // afterwards is what it was. (The sanitizer build finds leaks its own way.)
 TEST(QtKeyTest, KeyCommandsDoNotGrowMemory) {

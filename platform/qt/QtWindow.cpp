@@ -141,8 +141,8 @@ bool Window::FeedsKeysTo(WId target) const {
     return modal_ != nullptr && modalActive_ && modal_->internalWinId() == target;
 }
 
-// One key at a time, the next once the dialog has had the last: a key that
-// ends the dialog leaves the rest for the window.
+// Held keys go through the X server one at a time, the next once the
+// toolkit has handled the last, for the same reason.
 void Window::FeedHeldKey() {
     if (modal_ != nullptr && modalActive_ && modal_->isVisible() && !heldKeys_.empty()) {
         SendXKey(heldKeys_.front(), modal_->winId());

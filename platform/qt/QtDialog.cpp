@@ -2,7 +2,9 @@
 
 #include "platform/qt/QtWindow.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -99,10 +101,28 @@ LResult Dialog::Run(LParam parameter) {
     return result_;
 }
 
+// The focus leaves the controls, so keys still on their way to the dialog
+// come to the dialog itself.
 void Dialog::End(LResult result) {
     result_ = result;
     ended_ = true;
     done(0);
+    if (QWidget* focus = focusWidget()) {
+        focus->clearFocus();
+    }
+}
+
+// Keys typed after the one that ended the dialog can still be on their way
+// to it; they belong to the owner, as on the real platform, where the owner
+// has the focus again once its dialog has ended.
+bool Dialog::event(QEvent* event) {
+    if (ended_ && event->type() == QEvent::KeyPress && parentWidget() != nullptr) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        QCoreApplication::postEvent(parentWidget(), new QKeyEvent(QEvent::KeyPress, key->key(), key->modifiers(),
+                                                                  key->text(), key->isAutoRepeat()));
+        return true;
+    }
+    return QDialog::event(event);
 }
 
 Control* Dialog::Item(int id) {

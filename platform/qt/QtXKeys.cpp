@@ -1,6 +1,8 @@
-// Keys the X server aims at a window whose dialog is still opening. The
-// toolkit drops them, as the window is blocked by then; they are held here,
-// before the toolkit sees them, and sent again once the dialog is active.
+// Keys the X server aims at a window whose dialog is still opening, and at a
+// dialog that has ended while its loop still runs. The toolkit drops them, as
+// the window is blocked and the dialog hidden by then; they are held here,
+// before the toolkit sees them, and sent again: to the dialog once it is
+// active, or to the window once the dialog has ended (Window::HoldsKeysFor).
 // On other window systems none of this runs.
 #include "platform/qt/QtWindow.h"
 

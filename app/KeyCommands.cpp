@@ -67,11 +67,16 @@ void ShowSupportText(Window* window) {
 // The flags go back to a clean screen, and the whole area is repainted. The
 // surface is taken and released without drawing: the command has always held
 // the window's surface while it invalidates, and the repaint does the drawing.
+// The repaint comes at once, not when the queue is next empty: a key typed
+// behind F5 would otherwise draw its trace first and see the repaint wipe it
+// while its flag stayed on. It comes once the surface is released, so the
+// repaint's own surface is not a second one taken while the first is held.
 void ResetDisplay(Window* window) {
     DrawingSurface* surface = GetDC(window);
     ResetFlags();
     InvalidateRect(window, true);
     ReleaseDC(window, surface);
+    UpdateWindow(window);
 }
 
 } // namespace

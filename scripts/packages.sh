@@ -14,7 +14,9 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-BUILD_PACKAGES=(cmake make g++ ccache pkg-config qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core)
+# libxcb1-dev: on X the Qt program takes keys typed while its dialog opens from
+# the X server itself.
+BUILD_PACKAGES=(cmake make g++ ccache pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-liberation fonts-dejavu-core)
 
 # The fuzzer: clang 14 with its runtimes (libFuzzer and the sanitizers), and
 # the Qt program's own packages above.

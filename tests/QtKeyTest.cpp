@@ -243,6 +243,115 @@ TEST(QtKeyTest, ResizeKeepsTheOnFlags) {
     });
 }
 
+// Keys typed ahead wait in the queue, each aimed at the window that had the
+// focus when it was typed, and reach the program one at a time, as the window
+// system's own key events do. Returns once the last has been handled.
+void TypeAhead(Window* window, const std::vector<int>& keys) {
+    for (const int key : keys) {
+        QMetaObject::invokeMethod(
+            qApp, [window, key] { QTest::keyClick(window->windowHandle(), static_cast<Qt::Key>(key)); },
+            Qt::QueuedConnection);
+    }
+    bool typed = false;
+    QMetaObject::invokeMethod(
+        qApp, [&typed] { typed = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(test::WaitFor([&typed] { return typed; }));
+    Settle();
+}
+
+struct TypedStory {
+    const char* name;
+    std::vector<int> keys;
+    int peakOn, quasiPeakOn, averageOn;
+    double pulseWidth, pulsePeriod;
+};
+
+// F5's repaint comes before any key typed behind it, so those keys act on the
+// clean screen and the picture ends as the flags say. Before, the repaint
+// came once the queue was empty and wiped what the later keys had drawn.
+TEST(QtKeyTest, KeysTypedBehindResetActOnTheCleanScreen) {
+    const TypedStory stories[] = {
+        {"peak, reset, peak", {Qt::Key_F1, Qt::Key_F5, Qt::Key_F1}, 1, 0, 0, 10, 50},
+        {"peak, reset, peak twice", {Qt::Key_F1, Qt::Key_F5, Qt::Key_F1, Qt::Key_F1}, 0, 0, 0, 10, 50},
+        {"traces and arrows, reset, quasi-peak and a wider pulse",
+         {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_Up, Qt::Key_Right, Qt::Key_F5, Qt::Key_F2, Qt::Key_Up},
+         0,
+         1,
+         0,
+         11,
+         50},
+        {"two resets, average, longer period",
+         {Qt::Key_F3, Qt::Key_F5, Qt::Key_F5, Qt::Key_F3, Qt::Key_Right},
+         0,
+         0,
+         1,
+         10,
+         51},
+    };
+    RunAt1000x600([&](Window* window) {
+        for (const TypedStory& story : stories) {
+            Press(window, Qt::Key_F5);
+            Settle();
+            TypeAhead(window, story.keys);
+            EXPECT_EQ(detectorState.peakOn, story.peakOn) << story.name;
+            EXPECT_EQ(detectorState.quasiPeakOn, story.quasiPeakOn) << story.name;
+            EXPECT_EQ(detectorState.averageOn, story.averageOn) << story.name;
+            EXPECT_EQ(detectorState.pulseWidth, story.pulseWidth) << story.name;
+            EXPECT_EQ(detectorState.pulsePeriod, story.pulsePeriod) << story.name;
+            EXPECT_TRUE(Matches(window)) << story.name << ": the screen shows what the flags say";
+        }
+    });
+}
+
+// The window can be asked to repaint part of its client area, as the real
+// platform asks for what came back on screen. The pulse is reset for the
+// whole window, so the whole window is painted: the image is the one a
+// repaint of all of it leaves, never two pictures at two pulse settings.
+TEST(QtKeyTest, RepaintOfAStripPaintsTheWholeWindow) {
+    struct Strip {
+        const char* name;
+        Rect area;
+    };
+    const Strip strips[] = {
+        {"the left 320 columns", {0, 0, 320, 600}},
+        {"a band across the pulses", {0, 200, 1000, 260}},
+        {"one pixel", {500, 300, 501, 301}},
+    };
+    RunAt1000x600([&](Window* window) {
+        for (const Strip& strip : strips) {
+            for (const int key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_Up, Qt::Key_Up, Qt::Key_Right}) {
+                Press(window, key);
+            }
+            window->Invalidate(strip.area);
+            UpdateWindow(window);
+            EXPECT_EQ(detectorState.pulseWidth, 10.0) << strip.name;
+            EXPECT_EQ(detectorState.pulsePeriod, 50.0) << strip.name;
+            EXPECT_EQ(detectorState.peakOn + detectorState.quasiPeakOn + detectorState.averageOn, 3)
+                << strip.name << ": a repaint leaves the flags alone";
+            ResetFlags();
+            EXPECT_TRUE(Matches(window)) << strip.name << ": the static screen at the default pulse, all of it";
+        }
+    });
+}
+
+// The toolkit's own repaint of a strip (an expose, a style change) only shows
+// the window's image again: it is no repaint of the display, so the pulse and
+// the traces stay as the keys left them.
+TEST(QtKeyTest, ToolkitRepaintOfAStripLeavesThePicture) {
+    RunAt1000x600([](Window* window) {
+        for (const int key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_Up, Qt::Key_Up, Qt::Key_Right}) {
+            Press(window, key);
+        }
+        const QImage before = window->Image().copy();
+        window->repaint(QRect(0, 0, 320, 600));
+        Settle();
+        EXPECT_EQ(detectorState.pulseWidth, 12.0);
+        EXPECT_EQ(detectorState.pulsePeriod, 51.0);
+        EXPECT_EQ(window->Image(), before);
+        EXPECT_TRUE(Matches(window)) << "the traces at the pulse the keys set";
+    });
+}
+
 // Ten thousand key commands allocate and free their surfaces; the heap in use
 // afterwards is what it was. (The sanitizer build finds leaks its own way.)
 TEST(QtKeyTest, KeyCommandsDoNotGrowMemory) {

@@ -4,19 +4,23 @@
 // the X server holds for the window must equal the retained image exactly;
 // any changed pixel left out of what was shown still has its old value there.
 #include "platform/qt/QtDialog.h"
+#include "tests/FreshRender.h"
 #include "tests/NamedCases.h"
 #include "tests/QtProgram.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
+#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -203,6 +207,178 @@ TEST(QtScreenDialogTest, AsksForACaptionAndACloseBoxOnly) {
         EXPECT_TRUE(checked);
     });
 }
+
+// Keys typed at once, as a user types ahead of the program: xdotool puts them
+// in the X server's queue with no delay between them, before the program
+// has handled the first.
+void TypeAtOnce(const QStringList& keys) {
+    ASSERT_EQ(QProcess::execute("xdotool", QStringList{"key", "--delay", "0"} + keys), 0) << "install xdotool";
+}
+
+// Makes the window the one keys go to, with the default screen and no trace.
+void ReadyForTyping(Window* window) {
+    QKeyEvent reset(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &reset);
+    window->activateWindow();
+    ASSERT_TRUE(test::WaitFor([&] {
+        Present();
+        return window->isActiveWindow();
+    })) << "the window did not get the focus";
+}
+
+struct TypedStory {
+    const char* name;
+    QStringList keys;
+    QStringList whileShowing; // typed once the dialog is shown, before it is active
+    int peakOn, quasiPeakOn;
+};
+
+// Types the story's second keys as soon as the dialog is on the screen and
+// before it has the focus, while the window system still aims keys at the
+// window; says whether that moment was caught.
+class TypistAtTheOpeningDialog {
+public:
+    explicit TypistAtTheOpeningDialog(const QStringList& keys) : keys_(keys) {
+        QObject::connect(&watch_, &QTimer::timeout, [this] {
+            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible()) {
+                return;
+            }
+            watch_.stop();
+            caughtBeforeActive_ = !dialog->isActiveWindow();
+            TypeAtOnce(keys_);
+        });
+        if (!keys_.empty()) {
+            watch_.start(1);
+        }
+    }
+    bool CaughtBeforeActive() const { return caughtBeforeActive_; }
+
+private:
+    QStringList keys_;
+    QTimer watch_;
+    bool caughtBeforeActive_ = false;
+};
+
+// Keys typed while the supporting text is opening go to it once it is open,
+// as they do on the platform the display was written for: Return closes it
+// and the keys after it go back to the window. A dialog left open is closed
+// after a few seconds, so a failure cannot hang the run.
+void TypeAheadIntoTheDialog() {
+    const TypedStory stories[] = {
+        {"F4 Return", {"F4", "Return"}, {}, 0, 0},
+        {"F1 F4 Return F1", {"F1", "F4", "Return", "F1"}, {}, 0, 0},
+        {"F4 Escape Return F2", {"F4", "Escape", "Return", "F2"}, {}, 0, 1},
+        {"F4, then Return while it shows", {"F4"}, {"Return"}, 0, 0},
+        {"F1 F4, then Return F1 while it shows", {"F1", "F4"}, {"Return", "F1"}, 0, 0},
+    };
+    RunProgram([&] {
+        Window* window = FindMainWindow();
+        ASSERT_NE(window, nullptr);
+        for (const TypedStory& story : stories) {
+            ReadyForTyping(window);
+            bool leftOpen = false;
+            QTimer giveUp;
+            giveUp.setSingleShot(true);
+            QObject::connect(&giveUp, &QTimer::timeout, [&] {
+                if (auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget())) {
+                    leftOpen = true;
+                    EndDialog(dialog, 0);
+                }
+            });
+            giveUp.start(4000);
+            const TypistAtTheOpeningDialog typist(story.whileShowing);
+            TypeAtOnce(story.keys);
+            const bool settled = test::WaitFor([&] {
+                Present();
+                return QApplication::activeModalWidget() == nullptr && detectorState.peakOn == story.peakOn &&
+                       detectorState.quasiPeakOn == story.quasiPeakOn;
+            });
+            giveUp.stop();
+            if (!story.whileShowing.empty()) {
+                std::printf("%s: typed %s the dialog was active\n", story.name,
+                            typist.CaughtBeforeActive() ? "before" : "after");
+            }
+            EXPECT_FALSE(leftOpen) << story.name << ": the dialog was left open";
+            EXPECT_TRUE(settled) << story.name;
+            EXPECT_EQ(detectorState.peakOn, story.peakOn) << story.name;
+            EXPECT_EQ(detectorState.quasiPeakOn, story.quasiPeakOn) << story.name;
+            EXPECT_EQ(window->Image(), test::FreshRender(window->width(), window->height()))
+                << story.name << ": the picture is what the flags say";
+            ExpectScreenShowsImage(window, story.name);
+        }
+    });
+}
+
+TEST(QtScreenTypeAheadTest, KeysTypedWhileTheDialogOpensGoToIt) { TypeAheadIntoTheDialog(); }
+
+// The same program under a window manager (openbox, started by the test's
+// command), which frames the window and decides where the focus goes.
+class QtWindowManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        ASSERT_NE(x11, nullptr);
+        xcb_connection_t* connection = x11->connection();
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        ASSERT_TRUE(
+            test::WaitFor([&] { return !Property(connection, root, "_NET_SUPPORTING_WM_CHECK").empty(); }, 10000))
+            << "no window manager is running";
+    }
+};
+
+// The window's frame, as the window manager tells it: left, right, top, bottom.
+std::vector<std::uint32_t> FrameExtents(Window* window) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return Property(x11->connection(), static_cast<xcb_window_t>(window->winId()), "_NET_FRAME_EXTENTS");
+}
+
+// The client area's size as the X server holds it.
+QSize ClientOnTheServer(Window* window) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(
+        x11->connection(), xcb_get_geometry(x11->connection(), static_cast<xcb_window_t>(window->winId())), nullptr);
+    if (geometry == nullptr) {
+        return {};
+    }
+    const QSize size(geometry->width, geometry->height);
+    std::free(geometry);
+    return size;
+}
+
+// The window manager tells the frame's size only once it has framed the
+// shown window; the client area is fitted then, so that frame and client
+// together are the 1000 x 700 the window asks for.
+TEST_F(QtWindowManagerTest, OuterSizeIsTheOneAskedForOnceFramed) {
+    RunProgram([] {
+        Window* window = FindMainWindow();
+        ASSERT_NE(window, nullptr);
+        QSize outer;
+        std::vector<std::uint32_t> frame;
+        QSize client;
+        test::WaitFor([&] {
+            Present();
+            frame = FrameExtents(window);
+            client = ClientOnTheServer(window);
+            outer = frame.size() == 4
+                        ? client + QSize(static_cast<int>(frame[0] + frame[1]), static_cast<int>(frame[2] + frame[3]))
+                        : QSize();
+            return outer == QSize(1000, 700);
+        });
+        ASSERT_EQ(frame.size(), 4U) << "the window manager framed the window";
+        EXPECT_GT(frame[2], 0U) << "a caption bar";
+        const std::string sizes = "client " + std::to_string(client.width()) + " x " + std::to_string(client.height()) +
+                                  ", frame " + std::to_string(frame[0]) + ", " + std::to_string(frame[1]) + ", " +
+                                  std::to_string(frame[2]) + ", " + std::to_string(frame[3]);
+        EXPECT_EQ(outer.width(), 1000) << sizes;
+        EXPECT_EQ(outer.height(), 700) << sizes;
+        EXPECT_EQ(detectorState.clientWidth, client.width()) << "the size notification";
+        EXPECT_EQ(detectorState.clientHeight, client.height());
+        EXPECT_EQ(detectorState.pulsePeriod, client.width() * 0.05) << "repainted at the fitted width";
+    });
+}
+
+TEST_F(QtWindowManagerTest, KeysTypedWhileTheDialogOpensGoToIt) { TypeAheadIntoTheDialog(); }
 
 } // namespace
 } // namespace qv

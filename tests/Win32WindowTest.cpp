@@ -5,14 +5,18 @@
 #include "app/DrawingKit.h"
 #include "app/MainWindow.h"
 #include "model/DetectorState.h"
+#include "platform/win32/GdiSurface.h"
 #include "platform/win32/Win32Handles.h"
 #include "platform/win32/Win32Platform.h"
 #include "resources/resource.h"
+#include "tests/GdiBitmap.h"
 #include "tests/SupportTable.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -28,12 +32,38 @@ using win32::HpenOf;
 
 constexpr int kGiveUpTicks = 500; // 10 s of 20 ms ticks
 
+// The tests run side by side in one Wine session, where each process's
+// window is visible to the others: only this thread's windows are ours.
+HWND OwnWindow(const char* className, const char* caption) {
+    struct Search {
+        const char* className;
+        const char* caption;
+        HWND found;
+    } search{className, caption, nullptr};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto* wanted = reinterpret_cast<Search*>(parameter);
+            char name[64] = {};
+            char text[64] = {};
+            ::GetClassNameA(window, name, sizeof(name));
+            ::GetWindowTextA(window, text, sizeof(text));
+            if (std::strcmp(name, wanted->className) != 0 || std::strcmp(text, wanted->caption) != 0) {
+                return TRUE;
+            }
+            wanted->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 HWND MainWindow() {
-    const HWND window = ::FindWindowA("Quorvane", "Quorvane");
+    const HWND window = OwnWindow("Quorvane", "Quorvane");
     return window != nullptr && ::IsWindowVisible(window) ? window : nullptr;
 }
 
-HWND MessageBoxWindow() { return ::FindWindowA("#32770", "Quorvane"); }
+HWND MessageBoxWindow() { return OwnWindow("#32770", "Quorvane"); }
 
 std::string TextOf(HWND window) {
     char text[256] = {};
@@ -63,7 +93,7 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     if (const HWND box = MessageBoxWindow()) {
         ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
     }
-    if (const HWND window = ::FindWindowA("Quorvane", "Quorvane")) {
+    if (const HWND window = OwnWindow("Quorvane", "Quorvane")) {
         ::PostMessageA(window, WM_CLOSE, 0, 0);
     }
 }
@@ -262,6 +292,150 @@ TEST(Win32WindowTest, KeyMessagesReachTheKeyboardCommands) {
     EXPECT_EQ(step, 2);
 }
 
+// The client area's pixels as the window's device context gives them back.
+std::vector<std::uint32_t> ClientPixels(HWND window) {
+    RECT client{};
+    ::GetClientRect(window, &client);
+    test::GdiBitmap copy(client.right, client.bottom);
+    const HDC dc = ::GetDC(window);
+    ::BitBlt(copy.Dc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    ::ReleaseDC(window, dc);
+    return copy.Snapshot();
+}
+
+// What the screen must look like: the static screen and the traces whose on
+// flags are set, drawn afresh on white at the parameters now in force.
+std::vector<std::uint32_t> FreshRender(HWND window) {
+    RECT client{};
+    ::GetClientRect(window, &client);
+    test::GdiBitmap bitmap(client.right, client.bottom);
+    const DetectorState saved = detectorState;
+    {
+        win32::GdiSurface surface(bitmap.Dc());
+        DrawStaticScreen(surface);
+        detectorState.peakInk = detectorState.quasiPeakInk = detectorState.averageInk = 1;
+        DrawActiveDetectors(surface);
+    }
+    detectorState = saved;
+    return bitmap.Snapshot();
+}
+
+std::size_t CountDiffering(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    if (a.size() != b.size()) {
+        return std::max(a.size(), b.size());
+    }
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        count += a[i] != b[i] ? 1 : 0;
+    }
+    return count;
+}
+
+void SendKeys(HWND window, std::initializer_list<UINT> keys) {
+    for (const UINT key : keys) {
+        ::SendMessageA(window, WM_KEYDOWN, key, 1);
+    }
+}
+
+// Keys typed behind F5 wait in the queue as posted messages, and F5's repaint
+// comes before them, so they act on the clean screen.
+TEST(Win32WindowTest, KeysQueuedBehindResetActOnTheCleanScreen) {
+    struct Story {
+        const char* name;
+        std::vector<UINT> keys;
+        int peakOn, quasiPeakOn, averageOn;
+        double pulseGrowth; // pixels the pulse has widened since the reset
+    };
+    const Story stories[] = {
+        {"peak, reset, peak", {VK_F1, VK_F5, VK_F1}, 1, 0, 0, 0},
+        {"peak, reset, peak twice", {VK_F1, VK_F5, VK_F1, VK_F1}, 0, 0, 0, 0},
+        {"traces and arrows, reset, quasi-peak and a wider pulse",
+         {VK_F1, VK_F2, VK_F3, VK_UP, VK_RIGHT, VK_F5, VK_F2, VK_UP},
+         0,
+         1,
+         0,
+         1},
+    };
+    std::size_t next = 0;
+    bool posted = false;
+    ProgramRun run;
+    run.script = [&] {
+        const HWND window = MainWindow();
+        if (window == nullptr) {
+            return;
+        }
+        if (posted) { // the ticks come once the queue is empty
+            const Story& story = stories[next++];
+            posted = false;
+            EXPECT_EQ(detectorState.peakOn, story.peakOn) << story.name;
+            EXPECT_EQ(detectorState.quasiPeakOn, story.quasiPeakOn) << story.name;
+            EXPECT_EQ(detectorState.averageOn, story.averageOn) << story.name;
+            EXPECT_EQ(detectorState.pulseWidth, detectorState.clientWidth * 0.01 + story.pulseGrowth) << story.name;
+            EXPECT_EQ(CountDiffering(ClientPixels(window), FreshRender(window)), 0U)
+                << story.name << ": pixels that differ from what the flags say";
+        }
+        if (next == std::size(stories)) {
+            Close(window);
+            return;
+        }
+        SendKeys(window, {VK_F5});
+        ::UpdateWindow(window);
+        for (const UINT key : stories[next].keys) {
+            ::PostMessageA(window, WM_KEYDOWN, key, 1);
+        }
+        posted = true;
+    };
+    EXPECT_EQ(RunProgram(run), 0);
+    EXPECT_EQ(next, std::size(stories));
+    EXPECT_FALSE(run.gaveUp);
+}
+
+// The system asks for part of the window when only that part needs paint (a
+// corner dragged back on screen, a restore without composition); here a
+// strip invalidated through USER32 itself. The repaint resets the pulse for
+// the whole window, so it paints all of it: what it leaves is what a repaint
+// of the whole client area leaves.
+TEST(Win32WindowTest, RepaintOfAStripPaintsTheWholeWindow) {
+    struct Strip {
+        const char* name;
+        RECT area;
+    };
+    const Strip strips[] = {
+        {"the left 320 columns", {0, 0, 320, 2000}},
+        {"a band across the pulses", {0, 200, 4000, 260}},
+        {"one pixel", {500, 300, 501, 301}},
+    };
+    std::size_t next = 0;
+    ProgramRun run;
+    run.script = [&] {
+        const HWND window = MainWindow();
+        if (window == nullptr) {
+            return;
+        }
+        if (next == std::size(strips)) {
+            Close(window);
+            return;
+        }
+        const Strip& strip = strips[next++];
+        SendKeys(window, {VK_F5});
+        ::UpdateWindow(window);
+        SendKeys(window, {VK_F1, VK_F2, VK_F3, VK_UP, VK_UP, VK_RIGHT});
+        const std::vector<std::uint32_t> traced = ClientPixels(window);
+        ::InvalidateRect(window, &strip.area, TRUE);
+        ::UpdateWindow(window);
+        const std::vector<std::uint32_t> afterStrip = ClientPixels(window);
+        EXPECT_EQ(detectorState.pulseWidth, detectorState.clientWidth * 0.01) << strip.name;
+        ::InvalidateRect(window, nullptr, TRUE);
+        ::UpdateWindow(window);
+        const std::vector<std::uint32_t> afterWhole = ClientPixels(window);
+        EXPECT_GT(CountDiffering(traced, afterWhole), 1000U) << strip.name << ": the traces were on the screen";
+        EXPECT_EQ(CountDiffering(afterStrip, afterWhole), 0U) << strip.name << ": pixels left from before the repaint";
+    };
+    EXPECT_EQ(RunProgram(run), 0);
+    EXPECT_EQ(next, std::size(strips));
+    EXPECT_FALSE(run.gaveUp);
+}
+
 // How many more GDI objects the process could make: it falls by one for
 // every object the process holds. Wine's GetGuiResources is a stub that
 // answers 0, so this is how the objects are counted there.
@@ -348,7 +522,7 @@ TEST(Win32WindowTest, RefusedTimerAsksRetryOrCancel) {
             if (box != nullptr && box != lastBox && asked < c.answers.size()) {
                 lastBox = box;
                 const HWND owner = ::GetWindow(box, GW_OWNER);
-                EXPECT_EQ(owner, ::FindWindowA("Quorvane", "Quorvane"));
+                EXPECT_EQ(owner, OwnWindow("Quorvane", "Quorvane"));
                 EXPECT_FALSE(::IsWindowVisible(owner)) << "the window is shown only once the timer is had";
                 EXPECT_NE(::GetDlgItem(box, IDRETRY), nullptr);
                 EXPECT_NE(::GetDlgItem(box, IDCANCEL), nullptr);

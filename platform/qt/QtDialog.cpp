@@ -2,7 +2,9 @@
 
 #include "platform/qt/QtWindow.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -85,19 +87,42 @@ LResult Dialog::Send(unsigned message, WParam wParam, LParam lParam) {
     return procedure_(this, message, wParam, lParam);
 }
 
-// A procedure may end the dialog while it initialises it; then it is never shown.
+// A procedure may end the dialog while it initialises it; then it is never
+// shown. Keys typed at the owner before the dialog was up reach it once its
+// loop runs, with the focus where the procedure put it.
 LResult Dialog::Run(LParam parameter) {
     Send(Msg::InitDialog, 0, parameter);
     if (!ended_) {
+        if (auto* owner = dynamic_cast<Window*>(parentWidget())) {
+            QMetaObject::invokeMethod(owner, &Window::HandTypedKeysToModal, Qt::QueuedConnection);
+        }
         exec();
     }
     return result_;
 }
 
+// The focus leaves the controls, so keys still on their way to the dialog
+// come to the dialog itself.
 void Dialog::End(LResult result) {
     result_ = result;
     ended_ = true;
     done(0);
+    if (QWidget* focus = focusWidget()) {
+        focus->clearFocus();
+    }
+}
+
+// Keys typed after the one that ended the dialog can still be on their way
+// to it; they belong to the owner, as on the real platform, where the owner
+// has the focus again once its dialog has ended.
+bool Dialog::event(QEvent* event) {
+    if (ended_ && event->type() == QEvent::KeyPress && parentWidget() != nullptr) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        QCoreApplication::postEvent(parentWidget(), new QKeyEvent(QEvent::KeyPress, key->key(), key->modifiers(),
+                                                                  key->text(), key->isAutoRepeat()));
+        return true;
+    }
+    return QDialog::event(event);
 }
 
 Control* Dialog::Item(int id) {
@@ -119,8 +144,10 @@ LResult DialogBoxParamA(Instance*, int templateId, Window* owner, DialogProcedur
     Dialog dialog(*dialogTemplate, procedure, owner);
     if (owner != nullptr) {
         owner->BeginModal(&dialog);
+        owner->TakeInTypedKeys();
     }
-    const LResult result = dialog.Run(parameter);
+    const bool ownerGone = owner != nullptr && owner->Destroyed();
+    const LResult result = ownerGone ? 0 : dialog.Run(parameter);
     if (owner != nullptr) {
         owner->EndModal();
         // The real platform activates the owner when its dialog ends, so keys

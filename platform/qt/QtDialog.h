@@ -30,6 +30,9 @@ public:
 
     void reject() override; // Escape and the close box
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void AddItem(const DialogItemTemplate& item, QSize baseUnits);
     LResult Send(unsigned message, WParam wParam, LParam lParam);

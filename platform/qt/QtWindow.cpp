@@ -1,5 +1,6 @@
 #include "platform/qt/QtWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -7,6 +8,14 @@
 #include <QTimerEvent>
 
 namespace qv {
+
+namespace {
+
+// Passes of the event loop that take in what the window system has already
+// read: its reader hands key presses on, and they are delivered, a pass later.
+constexpr int kTypeAheadPasses = 3;
+
+} // namespace
 
 Window::Window(WindowProcedure windowProcedure) {
     procedure = windowProcedure;
@@ -67,13 +76,84 @@ void Window::Destroy() {
     deleteLater();
 }
 
-void Window::BeginModal(QDialog* dialog) { modal_ = dialog; }
+void Window::BeginModal(QDialog* dialog) {
+    modal_ = dialog;
+    modalActive_ = false;
+    dialog->installEventFilter(this);
+    HoldKeysForOpeningModals();
+}
 
 void Window::EndModal() {
     modal_ = nullptr;
     if (windowDestroyed) {
+        typedKeys_.clear();
+        heldKeys_.clear();
         deleteLater();
+        return;
     }
+    for (const TypedKey& typed : typedKeys_) {
+        QCoreApplication::postEvent(
+            this, new QKeyEvent(QEvent::KeyPress, typed.key, typed.modifiers, typed.text, typed.autoRepeat));
+    }
+    typedKeys_.clear();
+    for (const XKeyEventBytes& key : heldKeys_) {
+        SendXKey(key, winId());
+    }
+    heldKeys_.clear();
+}
+
+// Timers wait: a timer's handler may expect the dialog to be up already.
+void Window::TakeInTypedKeys() {
+    for (int i = 0; i < kTypeAheadPasses; ++i) {
+        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+    }
+}
+
+// One key at a time, each to the focus as it then is; a key that ends the
+// dialog leaves the rest for the window.
+void Window::HandTypedKeysToModal() {
+    while (modal_ != nullptr && modal_->isVisible() && !typedKeys_.empty()) {
+        const TypedKey typed = typedKeys_.front();
+        typedKeys_.pop_front();
+        QWidget* focus = modal_->focusWidget() != nullptr ? modal_->focusWidget() : modal_;
+        QKeyEvent press(QEvent::KeyPress, typed.key, typed.modifiers, typed.text, typed.autoRepeat);
+        QApplication::sendEvent(focus, &press);
+    }
+}
+
+// Keys for the window while its dialog opens, and keys for a dialog that has
+// ended but whose loop has not yet returned: they come after the key that
+// ended it, and belong to the window.
+bool Window::HoldsKeysFor(WId target) const {
+    if (modal_ == nullptr || windowDestroyed) {
+        return false;
+    }
+    return (!modalActive_ && internalWinId() == target) || (!modal_->isVisible() && modal_->internalWinId() == target);
+}
+
+void Window::HoldKey(const XKeyEventBytes& key) { heldKeys_.push_back(key); }
+
+bool Window::FeedsKeysTo(WId target) const {
+    return modal_ != nullptr && modalActive_ && modal_->internalWinId() == target;
+}
+
+// Held keys go through the X server one at a time, the next once the
+// toolkit has handled the last, for the same reason.
+void Window::FeedHeldKey() {
+    if (modal_ != nullptr && modalActive_ && modal_->isVisible() && !heldKeys_.empty()) {
+        SendXKey(heldKeys_.front(), modal_->winId());
+        heldKeys_.erase(heldKeys_.begin());
+    }
+}
+
+// The dialog has the focus now: the keys held for it go to it through the X
+// server, as if typed there.
+bool Window::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == modal_ && event->type() == QEvent::WindowActivate && !modalActive_) {
+        modalActive_ = true;
+        FeedHeldKey();
+    }
+    return false;
 }
 
 // Keys go to the window procedure before Qt's own handling, so Tab and the
@@ -87,6 +167,11 @@ bool Window::event(QEvent* event) {
         event->accept();
         return true;
     }
+    if (awaitingFrame_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        frameGeometry().size() != size()) {
+        awaitingFrame_ = false;
+        FitClientToOuterSize(*this);
+    }
     return QWidget::event(event);
 }
 
@@ -94,6 +179,11 @@ bool Window::event(QEvent* event) {
 // system keys: they go to default processing, which closes the window on
 // Alt+F4, and never reach the keyboard commands.
 void Window::KeyDown(QKeyEvent* event) {
+    if (modal_ != nullptr && !windowDestroyed) {
+        typedKeys_.push_back(TypedKey{event->key(), event->modifiers(), event->text(), event->isAutoRepeat()});
+        HandTypedKeysToModal();
+        return;
+    }
     const unsigned virtualKey = VirtualKeyOf(event->key());
     if (virtualKey == 0 || windowDestroyed) {
         return;

@@ -29,7 +29,8 @@ QtSystem& System() {
 }
 
 // The outer size as close to the one asked for as the desktop allows; the
-// frame is only known once the window is shown, so the client is fitted then.
+// frame is only known once the window is shown, so the client is fitted then,
+// and again once a window manager has framed it.
 QSize ClientSizeFor(const QWidget& widget, int outerWidth, int outerHeight) {
     const QSize frame = widget.frameGeometry().size() - widget.size();
     QSize client(outerWidth - frame.width(), outerHeight - frame.height());
@@ -86,10 +87,17 @@ void ShowWindow(Window* window, int showState) {
         window->show();
         break;
     }
-    const QSize outer = window->OuterSize();
-    const QSize client = ClientSizeFor(*window, outer.width(), outer.height());
-    if (client != window->size()) {
-        window->resize(client);
+    FitClientToOuterSize(*window);
+    if (window->frameGeometry().size() == window->size()) {
+        window->AwaitFrame();
+    }
+}
+
+void FitClientToOuterSize(Window& window) {
+    const QSize outer = window.OuterSize();
+    const QSize client = ClientSizeFor(window, outer.width(), outer.height());
+    if (client != window.size()) {
+        window.resize(client);
     }
 }
 

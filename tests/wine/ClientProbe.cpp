@@ -6,11 +6,14 @@
 // With "closebox CAPTION" it finds the close box of the top-level window of
 // that caption, by asking the window what lies under points of its caption
 // bar, and prints the close box's centre on the screen and the answer there:
-// x y hitTest (20 is the close box).
+// x y hitTest (20 is the close box). With "invalidate LEFT TOP RIGHT BOTTOM"
+// it invalidates that rectangle of the program's client area, as the system
+// does for a part of the window that needs paint again.
 #include "platform/win32/Win32Handles.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -53,6 +56,10 @@ int main(int argc, char** argv) {
     }
     if (argc > 1 && std::strcmp(argv[1], "close") == 0) {
         return ::PostMessageA(window, WM_CLOSE, 0, 0) ? 0 : 1;
+    }
+    if (argc > 5 && std::strcmp(argv[1], "invalidate") == 0) {
+        const RECT area{std::atol(argv[2]), std::atol(argv[3]), std::atol(argv[4]), std::atol(argv[5])};
+        return ::InvalidateRect(window, &area, TRUE) ? 0 : 1;
     }
     RECT client{};
     ::GetClientRect(window, &client);

@@ -302,6 +302,48 @@ check "F5 clears the traces and brings back the default pulse" wait_until 20 def
 xdotool key F3
 check "after F5, F3 shows the average with a coloured label" wait_until 10 average_shown
 
+# --- keys typed behind F5, and a window dragged partly off the screen ------
+
+client_shot() { # the client area alone: client_shot FILE
+    take_shot && convert "$shot" -crop "${W}x${H}+${left}+${top}" +repage "$1"
+}
+screen_is() { # the client area equals a saved one
+    client_shot "$work/now.png" &&
+        [ "$(compare -metric AE "$work/now.png" "$1" null: 2>&1)" = "0" ]
+}
+peak_on_default_screen=$work/peak-on-default.png
+xdotool key F3 F5
+check "F3 and F5 leave the default screen" wait_until 20 default_screen_is_back
+xdotool key F1
+wait_until 10 first_pulse_is "srgb(255,0,0)" && client_shot "$peak_on_default_screen"
+xdotool key F1
+wait_until 10 first_pulse_is "srgb(0,0,0)"
+# F5's repaint comes before the keys behind it, so the second F1 draws on the
+# clean screen and its trace stays. Whether a key got in before a late
+# repaint depended on when Wine read it, so the story is told four times.
+typed_ahead_right=0
+for try in 1 2 3 4; do
+    xdotool key --delay 0 F1 F5 F1
+    wait_until 5 screen_is "$peak_on_default_screen" && typed_ahead_right=$((typed_ahead_right + 1))
+    xdotool key F5
+    wait_until 20 default_screen_is_back
+done
+check "F1 F5 F1 typed at once leave the peak trace, as F1 alone does: $typed_ahead_right of 4 tries" \
+    test "$typed_ahead_right" -eq 4
+
+# The system asks for a repaint of part of the window when only that part
+# needs paint (dragged back on screen, restored without composition): here
+# the left 320 columns, invalidated through USER32. The repaint resets the
+# pulse, so it paints the whole window, all of it at the default pulse.
+xdotool key F1 F2 F3 Up Up Right
+check "the traces are on at a wider pulse" wait_until 10 quasi_peak_shown
+"$wine" "$probe" invalidate 0 0 320 "$H" >/dev/null 2>&1
+whole_repaint() { take_shot && pulse_top_ends_at "$pulse" && no_detector_colour_left; }
+check "a repaint of the left 320 columns repaints the whole window at the default pulse" \
+    wait_until 10 whole_repaint
+xdotool key F5
+wait_until 20 default_screen_is_back
+
 # --- closing -------------------------------------------------------------
 
 xdotool key alt+F4

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { after, before, describe, test } from 'node:test';
 
-import { openDisplay, press, readout, settle, sizeCanvas, startBrowser } from './harness.mjs';
+import { press, readout, settle, sizeCanvas, startBrowser, withDisplay as withDisplayIn } from './harness.mjs';
 import { decodePng } from './png.mjs';
 
 const axeSource = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
@@ -15,16 +15,7 @@ let session;
 before(async () => { session = await startBrowser(); });
 after(async () => { await session.close(); });
 
-async function withDisplay(options, script) {
-  const display = await openDisplay(session, options);
-  try {
-    await script(display.page, display);
-    await settle(display.page);
-    assert.deepEqual(display.errors, [], 'no page or console errors');
-  } finally {
-    await display.close();
-  }
-}
+const withDisplay = (options, script, keys) => withDisplayIn(session, options, script, keys);
 
 const at1000x600 = { canvas: { width: 1000, height: 600 } };
 const openBoxes = (page) => page.locator('dialog[open]');
@@ -276,7 +267,8 @@ describe('boxes that never strand the page', () => {
       withDisplay(options, async (page) => {
         await open(page);
         await page.evaluate(() => document.querySelector('dialog[open]').close());
-        await settle(page);
+        // The browser tells the page with a 'close' event, a task of its own.
+        await page.waitForSelector('dialog[open]', { timeout: 5000 }).catch(() => {});
         assert.equal(await openBoxes(page).count(), 1, 'shown again');
         assert.equal(await page.evaluate(() => document.querySelector('dialog[open]').matches(':modal')), true);
         await page.click(`dialog[open] button:has-text("${answer}")`);

@@ -7,6 +7,7 @@
 // back, keeps snapshots of it, compares it with a fresh render of the state
 // now in force (the program's test export) and records each putImageData
 // rectangle. Page errors and console errors are collected per page.
+import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -153,4 +154,18 @@ export async function press(page, ...keys) {
 export async function readout(page) {
   return page.evaluate(() => Object.fromEntries(
     [...document.querySelectorAll('#readout dd')].map((dd) => [dd.id.replace('readout-', ''), dd.textContent])));
+}
+
+// Opens the page, presses `keys`, runs `script` on it, and fails on any page
+// or console error.
+export async function withDisplay(session, options, script, keys = []) {
+  const display = await openDisplay(session, options);
+  try {
+    await press(display.page, ...keys);
+    await script(display.page, display);
+    await settle(display.page);
+    assert.deepEqual(display.errors, [], 'no page or console errors');
+  } finally {
+    await display.close();
+  }
 }

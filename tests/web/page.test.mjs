@@ -7,7 +7,7 @@ import { after, before, describe, test } from 'node:test';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 
-import { openDisplay, press, readout, settle, sizeCanvas, startBrowser } from './harness.mjs';
+import { press, readout, settle, sizeCanvas, startBrowser, withDisplay as withDisplayIn } from './harness.mjs';
 import { decodePng } from './png.mjs';
 
 const RED = 0xFF0000;
@@ -21,17 +21,7 @@ let session;
 before(async () => { session = await startBrowser(); });
 after(async () => { await session.close(); });
 
-// Opens the page, runs `script` on it, and fails on any page or console error.
-async function withDisplay(options, script) {
-  const display = await openDisplay(session, options);
-  try {
-    await script(display.page, display);
-    await settle(display.page);
-    assert.deepEqual(display.errors, [], 'no page or console errors');
-  } finally {
-    await display.close();
-  }
-}
+const withDisplay = (options, script, keys) => withDisplayIn(session, options, script, keys);
 
 const at1000x600 = { canvas: { width: 1000, height: 600 } };
 

@@ -7,7 +7,7 @@ import { after, before, describe, test } from 'node:test';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 
-import { openDisplay, press, settle, startBrowser } from './harness.mjs';
+import { settle, startBrowser, withDisplay as withDisplayIn } from './harness.mjs';
 import { inkBands, inside, pageBoxes } from './layout.mjs';
 
 let session;
@@ -29,17 +29,7 @@ const VIEWPORTS = [
   { name: 'a wide, low window', width: 1600, height: 420, scale: 1, touch: false },
 ];
 
-async function withDisplay(options, script, keys = []) {
-  const display = await openDisplay(session, options);
-  try {
-    await press(display.page, ...keys);
-    await script(display.page);
-    await settle(display.page);
-    assert.deepEqual(display.errors, [], 'no page or console errors');
-  } finally {
-    await display.close();
-  }
-}
+const withDisplay = (options, script, keys) => withDisplayIn(session, options, script, keys);
 
 const withTracesOn = (options, script) => withDisplay(options, script, ['F1', 'F2', 'F3']);
 

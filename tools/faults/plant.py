@@ -99,22 +99,35 @@ def build(build_dir, log):
     return run(["nice", "-n", "5", "cmake", "--build", build_dir, "-j2", "--target"] + TARGETS, SOURCE, log)
 
 
+def failed_tests(output):
+    names = []
+    for line in output.splitlines():
+        if line.startswith("[  FAILED  ] ") and " tests, listed below" not in line and " test, listed below" not in line:
+            name = line[len("[  FAILED  ] "):].split(",")[0].split(" (")[0]
+            if name not in names:
+                names.append(name)
+    return names
+
+
 def run_tests(build_dir, log):
-    """The name of the first test binary that fails, or None."""
+    """What caught the fault: the first test binary that fails and its failed
+    tests, or None."""
     env = dict(os.environ)
     env["QT_QPA_PLATFORM"] = f"offscreen:configfile={build_dir.parent / 'src' / 'tests' / 'offscreen.json'}"
     for target in TARGETS:
+        try:
+            result = subprocess.run(["nice", "-n", "5", build_dir / "tests" / target, "--gtest_brief=1"],
+                                    cwd=build_dir, env=env, capture_output=True, text=True, errors="replace",
+                                    timeout=TEST_TIMEOUT)
+            status, output = result.returncode, result.stdout + result.stderr
+        except subprocess.TimeoutExpired:
+            status, output = "timeout", ""
         with open(log, "a") as out:
-            out.write(f"$ {target}\n")
-            out.flush()
-            try:
-                status = subprocess.run(["nice", "-n", "5", build_dir / "tests" / target, "--gtest_brief=1"],
-                                        cwd=build_dir, env=env, stdout=out, stderr=subprocess.STDOUT,
-                                        timeout=TEST_TIMEOUT).returncode
-            except subprocess.TimeoutExpired:
-                status = "timeout"
+            out.write(f"$ {target}\n{output}")
         if status != 0:
-            return f"{target} ({status})"
+            names = failed_tests(output)
+            shown = ", ".join(names[:3]) + (f" and {len(names) - 3} more" if len(names) > 3 else "")
+            return f"{target} ({status}){': ' + shown if names else ''}"
     return None
 
 

@@ -9,12 +9,8 @@
 // flags are in step with the screen, the image is exactly a fresh render. A
 // violation aborts, so libFuzzer keeps the input that led to it.
 //
-// How bytes become events. Each run of the program starts at its own window
-// size, is checked there, and is then resized to a start size, two sides of
-// two bytes each (ReadClientArea below), so that most runs play their events
-// in a small window. Then each event's first byte picks the event, and the bytes
-// after it are its arguments; an input that ends inside an event (or inside
-// the start size) ends before it:
+// How bytes become events (the first byte picks the event, the bytes after it
+// are its arguments; an input that ends inside an event ends before it):
 //
 //   0x00-0x7F  F1, F2, F3, F5, Up, Down, Left, Right by bits 0-2, held for
 //              kHeld[bits 3-6] key-downs
@@ -120,8 +116,7 @@ private:
 // of 256 ranges give 0 to 511, enough for every layout the screen has; six
 // give up to 1279, the sizes of screens; five reach 4093, and one reaches
 // from 4096 to the largest side. Painting, comparing and resizing cost in
-// proportion to the sides, so large canvases stay rare and most events are
-// played in small ones.
+// proportion to the sides, so large canvases stay rare.
 std::optional<int> Side(Input& input) {
     const std::optional<int> range = input.Byte();
     const std::optional<int> value = input.Byte();
@@ -327,17 +322,6 @@ std::optional<StartUp> Player::Play() {
     Require(window_->isVisible(), "the window is not shown once the timer is had");
     Require(window_->Timers().count(ID_CLOCK) == 1, "the window runs without its timer");
     Require(tracker.paints > 0, "the window is shown without a repaint");
-    CheckScreen();
-    const std::optional<ClientArea> area = ReadClientArea(input_);
-    if (!area) {
-        return std::nullopt;
-    }
-    Event start;
-    start.kind = Kind::Resize;
-    start.width = area->width;
-    start.height = area->height;
-    event_ = start;
-    Resize(start);
     CheckScreen();
     while (const std::optional<Event> event = Decode(input_)) {
         event_ = event;

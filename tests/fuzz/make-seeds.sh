@@ -13,11 +13,6 @@ SETTLED=c1 PENDING=c0 REPAINT=e8 SETTLE=f8 RESTART=fc
 
 # A side of 0 to 511 as its two bytes.
 side() { printf '%02x %02x' $(($1 >> 8)) $(($1 & 255)); }
-# Each run of the program starts with a size: mostly a small window, and in
-# one seed the program's own first size, 992 x 673, written in the range of
-# screen sizes.
-SMALL="$(side 300) $(side 400)"
-OWN_SIZE="f7 e0 f6 a1"
 
 write() {
     local name=$1
@@ -25,25 +20,25 @@ write() {
     printf "$(printf '\\x%s' $*)" >"$name"
 }
 
-write traces-and-arrows $OWN_SIZE $F1 $F2 $F3 $Up16 $Right16 $Right16 $Right16 $Left16 $Down4 $Right $F5 $F1
-write small-windows $SMALL $SETTLED $(side 300) $(side 400) $F2 $F3 $F2 \
+write traces-and-arrows $F1 $F2 $F3 $Up16 $Right16 $Right16 $Right16 $Left16 $Down4 $Right $F5 $F1
+write small-windows $SETTLED $(side 300) $(side 400) $F2 $F3 $F2 \
     $PENDING $(side 1) $(side 91) $F5 $Up \
     $SETTLED $(side 19) $(side 500) $F1 $F2 $F3 $REPAINT $F5
 # Two refusals answered Retry; three, answered Retry then Cancel; one, Cancel.
-write refused-timer $SMALL $RESTART 02 $SMALL $F1 $RESTART 0b $SMALL $F2 $RESTART 05
+write refused-timer $RESTART 02 $F1 $RESTART 0b $F2 $RESTART 05
 # F4 with Escape pressed three times in the dialog; then F4 held for 8 key-downs.
-write supporting-text $SMALL $F1 98 73 $F1 87 73
+write supporting-text $F1 98 73 $F1 87 73
 # The largest width and height, each with a small other side (a window of
 # 8192 x 8192 takes seconds a step, and the fuzzer finds it from these),
 # nothing at all, and 1000 x 700.
-write extreme-sides $SMALL $SETTLED ff ff $(side 300) $F1 $Up4 $F5 $SETTLED $(side 100) ff ff $F2 \
+write extreme-sides $SETTLED ff ff $(side 300) $F1 $Up4 $F5 $SETTLED $(side 100) ff ff $F2 \
     $SETTLED $(side 0) $(side 0) $F2 $SETTLED f7 e8 f6 bc $F5
 # The rules step against a width of 0 (the pulse and the period go to 0), and
 # the width comes back before a repaint: not the width of the last repaint.
-write width-back-unpainted $SMALL $SETTLED $(side 100) $(side 400) $SETTLED $(side 0) $(side 0) $Down $Left16 \
+write width-back-unpainted $SETTLED $(side 100) $(side 400) $SETTLED $(side 0) $(side 0) $Down $Left16 \
     $PENDING $(side 100) $(side 400) $Up
 # Keys that are no command: Return, Escape, A held, 255 and 0; F1 by its code.
-write other-keys $SMALL 80 0d 80 1b 87 41 80 ff 80 00 80 70 $SETTLE
+write other-keys 80 0d 80 1b 87 41 80 ff 80 00 80 70 $SETTLE
 
 # Long runs of mixed events: 1024 bytes each from a fixed pseudo-random
 # sequence (the ZX81's generator), so that a long fuzzing run starts from

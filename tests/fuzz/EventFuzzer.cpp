@@ -102,7 +102,7 @@ public:
         return data_[at_++];
     }
 
-    // Whether the input has had its one large window (see ClientSize).
+    // Whether the input has had its one large window (see ReadClientArea).
     bool TakeLargeWindow() { return !std::exchange(largeWindowHad_, true); }
 
 private:

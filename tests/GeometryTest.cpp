@@ -209,6 +209,102 @@ TEST_F(GeometryTest, StaticScreenLayout) {
     EXPECT_EQ(detectorState.charWidth, 15);
 }
 
+// The title, the credit and the nine instruction lines at odd widths and
+// with a font whose lines are spaced by its height plus external leading.
+// Worked out by hand (tools/faults/rows.py prints them): the title centres
+// on trunc(W/2), the right column starts there too, and the n-th line from
+// the bottom is at H - n (height + leading).
+struct StaticCase {
+    const char* name;
+    int width;
+    int height;
+    TextMetrics system;
+    int titleX;
+    int creditX;
+    int leftX;
+    int rightX;
+    int rows[5]; // the lines 6, 5, 4, 3 and 2 from the bottom
+};
+
+void PrintTo(const StaticCase& c, std::ostream* out) { *out << c.name; }
+
+class StaticScreenTest : public GeometryTest, public ::testing::WithParamInterface<StaticCase> {};
+
+TEST_P(StaticScreenTest, TitleCreditAndInstructionLines) {
+    const StaticCase& c = GetParam();
+    Repaint(c.width, c.height);
+    surface.systemMetrics = c.system;
+    surface.fontMetrics[kLabelFont.handle] = TextMetrics{30, 3, 15};
+    DrawStaticScreen(surface);
+
+    const auto* title = surface.FindText("Lindrossa");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->x, c.titleX);
+    ASSERT_GE(surface.texts.size(), 2U);
+    EXPECT_EQ(surface.texts[1].x, c.creditX);
+
+    struct Line {
+        const char* text;
+        bool right;
+        int row; // index into c.rows
+    };
+    const Line lines[] = {
+        {"Press up arrow to increase pulse width", false, 0},
+        {"Press down arrow to decrease pulse width", false, 1},
+        {"Press right arrow to increase pulse period", false, 2},
+        {"Press left arrow to decrease pulse period", false, 3},
+        {"Press F1 for peak detector on/off", true, 0},
+        {"Press F2 for quasi-peak detector on/off", true, 1},
+        {"Press F3 for average detector on/off", true, 2},
+        {"Press F4 for supporting text", true, 3},
+        {"Press F5 to reset program", true, 4},
+    };
+    for (const Line& line : lines) {
+        const auto* text = surface.FindText(line.text);
+        ASSERT_NE(text, nullptr) << line.text;
+        EXPECT_EQ(text->x, line.right ? c.rightX : c.leftX) << line.text;
+        EXPECT_EQ(text->y, c.rows[line.row]) << line.text;
+    }
+    EXPECT_EQ(detectorState.lineHeight, 33) << "the label font's height plus its external leading";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StaticScreenTest,
+    ::testing::Values(
+        StaticCase{"OddWidthLeading1001x601", 1001, 601, {16, 2, 8}, 500, 991, 8, 500, {493, 511, 529, 547, 565}},
+        StaticCase{"OddWidthLeading993x602", 993, 602, {13, 2, 7}, 496, 983, 7, 496, {512, 527, 542, 557, 572}}),
+    test::CaseName());
+
+// The three traces' labels at heights of each remainder mod 4, where
+// (3H)/4 - H/2 and H/4 part, and with a label font 19 pixels apart. Worked
+// out by hand (tools/faults/rows.py prints them).
+TEST_F(GeometryTest, LabelRowsAtEachHeightModFour) {
+    struct Case {
+        int height;
+        int peak, quasiPeak, metered, average;
+    };
+    const Case cases[] = {
+        {600, 150, 225, 244, 300},
+        {601, 150, 225, 244, 300},
+        {602, 150, 225, 244, 301},
+        {603, 151, 225, 244, 302},
+    };
+    for (const Case& c : cases) {
+        detectorState = DetectorState{};
+        surface.texts.clear();
+        Repaint(1001, c.height);
+        DrawPeakTrace(surface, 1001, c.height, kPeakPen, kLabelFont);
+        DrawQuasiPeakTrace(surface, 1001, c.height, kQuasiPeakPen, kMeteredPen, kLabelFont, 19);
+        DrawAverageTrace(surface, 1001, c.height, kAveragePen, kLabelFont);
+        ASSERT_EQ(surface.texts.size(), 4U) << c.height;
+        const int rows[] = {c.peak, c.quasiPeak, c.metered, c.average};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(surface.texts[i].x, 200) << c.height << " " << surface.texts[i].text;
+            EXPECT_EQ(surface.texts[i].y, rows[i]) << c.height << " " << surface.texts[i].text;
+        }
+    }
+}
+
 // The quasi-peak curve and its metered line, worked out by hand. At 1000 x 600
 // with w = 10, P = 50, tau = 125: off = 40, A = 300, n = 40, and
 // 300 / exp(0.32) = 217.84, so the curve starts at 300 - 217 + 150 = 233; the
@@ -229,7 +325,9 @@ struct QuasiPeakCase {
     std::vector<Point> nextPulse; // the second pulse's charge and hold, points 23 and 24
     Point last;
     int meterY;
+    int meterRight; // W/4 plus five periods
     int labelY;
+    int lineHeight; // of the label font, between the two labels
 };
 
 void PrintTo(const QuasiPeakCase& c, std::ostream* out) { *out << c.name; }
@@ -239,7 +337,7 @@ class QuasiPeakTest : public GeometryTest, public ::testing::WithParamInterface<
 TEST_P(QuasiPeakTest, CurveMeteredLineAndLabels) {
     const QuasiPeakCase& c = GetParam();
     Repaint(c.width, c.height);
-    DrawQuasiPeakTrace(surface, c.width, c.height, kQuasiPeakPen, kMeteredPen, kLabelFont, 30);
+    DrawQuasiPeakTrace(surface, c.width, c.height, kQuasiPeakPen, kMeteredPen, kLabelFont, c.lineHeight);
 
     ASSERT_EQ(surface.strokes.size(), 2U);
     const RecordedStroke& curve = surface.strokes[0];
@@ -254,7 +352,8 @@ TEST_P(QuasiPeakTest, CurveMeteredLineAndLabels) {
     const RecordedStroke& meter = surface.strokes[1];
     EXPECT_EQ(meter.pen, kMeteredPen);
     EXPECT_EQ(meter.op, RasterOp::NotXorPen);
-    EXPECT_EQ(meter.points, (std::vector<Point>{{250, c.meterY}, {500, c.meterY}})) << "five periods from W/4";
+    EXPECT_EQ(meter.points, (std::vector<Point>{{c.head.front().x, c.meterY}, {c.meterRight, c.meterY}}))
+        << "five periods from W/4";
 
     ASSERT_EQ(surface.texts.size(), 2U);
     EXPECT_EQ(surface.texts[0].text, "Quasi-peak");
@@ -264,7 +363,7 @@ TEST_P(QuasiPeakTest, CurveMeteredLineAndLabels) {
     EXPECT_EQ(surface.texts[0].font, kLabelFont);
     EXPECT_EQ(surface.texts[1].text, "(metered value)");
     EXPECT_EQ(surface.texts[1].x, c.width / 5);
-    EXPECT_EQ(surface.texts[1].y, c.labelY + 30);
+    EXPECT_EQ(surface.texts[1].y, c.labelY + c.lineHeight);
     EXPECT_EQ(surface.texts[1].color, kDarkGreen);
     EXPECT_TRUE(surface.texts[1].systemFont);
     EXPECT_EQ(surface.texts[1].align, TextAlign::Right);
@@ -283,7 +382,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     {{304, 150}, {310, 150}},
                                     {499, 231},
                                     184,
-                                    225},
+                                    500,
+                                    225,
+                                    30},
                       QuasiPeakCase{"HeightThreeModFour1000x555",
                                     1000,
                                     555,
@@ -292,7 +393,38 @@ INSTANTIATE_TEST_SUITE_P(
                                     {{304, 138}, {310, 138}},
                                     {499, 213},
                                     169,
-                                    207}),
+                                    500,
+                                    207,
+                                    30},
+                      // w = 9.92, P = 49.6, off = 39.68: the holds end at
+                      // W/4 + trunc(i P) + 9, which parts from W/4 + 49 i + 9
+                      // from the third pulse on; the discharge takes the
+                      // odd steps below trunc(40.18) = 40; five periods are
+                      // trunc(248.0) = 248, not 5 * 49. A label font of 19.
+                      QuasiPeakCase{"FractionalPeriod992x673",
+                                    992,
+                                    673,
+                                    {{248, 261}, {253, 168}, {257, 168}, {258, 171}, {260, 177}, {262, 182}},
+                                    {296, 259},
+                                    {{301, 168}, {306, 168}},
+                                    {494, 259},
+                                    206,
+                                    496,
+                                    252,
+                                    19},
+                      // off = 40.96 rounds to 41, an odd count: the last
+                      // discharge step is 39, not 41.
+                      QuasiPeakCase{"OddOffTime1024x555",
+                                    1024,
+                                    555,
+                                    {{256, 214}, {261, 138}, {266, 138}, {267, 141}, {269, 145}, {271, 149}},
+                                    {305, 211},
+                                    {{310, 138}, {317, 138}},
+                                    {509, 211},
+                                    169,
+                                    512,
+                                    207,
+                                    30}),
     test::CaseName());
 
 // The average line at (3H)/4 - trunc(w * A / P), the product formed before the
@@ -336,13 +468,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, AverageTest,
                                            AverageCase{"WidestPulse1000x600", 1000, 600, 45, 180, 500, 300},
                                            AverageCase{"HeightThreeModFour1000x555", 1000, 555, 0, 361, 500, 278},
                                            AverageCase{"ProductIsWhole992x460", 992, 460, 0, 299, 496, 230},
-                                           AverageCase{"ProductFallsShort992x520", 992, 520, 0, 339, 496, 260}),
+                                           AverageCase{"ProductFallsShort992x520", 992, 520, 0, 339, 496, 260},
+                                           // Five periods are 250.5: the line ends at 250 + 250.
+                                           AverageCase{"HalfPixelTrain1002x460", 1002, 460, 0, 299, 500, 230}),
                          test::CaseName());
 
 // With a zero-width client at the last repaint there is no period and no time
 // constant: the painters draw nothing and keep their ink flags.
 TEST_F(GeometryTest, ZeroWidthClientDrawsNoDetectorTrace) {
     Repaint(0, 0);
+    DrawQuasiPeakTrace(surface, 0, 0, kQuasiPeakPen, kMeteredPen, kLabelFont, 30);
+    DrawAverageTrace(surface, 0, 0, kAveragePen, kLabelFont);
+    EXPECT_TRUE(surface.strokes.empty());
+    EXPECT_TRUE(surface.texts.empty());
+    EXPECT_EQ(detectorState.quasiPeakInk, 1);
+    EXPECT_EQ(detectorState.averageInk, 1);
+}
+
+// The keys can take the period to 0 while the time constant of the last
+// repaint stays: at a zero-width client before its repaint, Down takes the
+// pulse to 0, and then Left takes the period down to 0 as well. There is no
+// mean and no curve then either.
+TEST_F(GeometryTest, NoPeriodLeftByTheKeysDrawsNoDetectorTrace) {
+    Repaint(1000, 600);
+    OnSizeNotification(0, 0);
+    for (int i = 0; i < 20; ++i) {
+        NarrowPulse();
+    }
+    for (int i = 0; i < 60; ++i) {
+        ShortenPeriod();
+    }
+    ASSERT_EQ(detectorState.pulseWidth, 0.0);
+    ASSERT_EQ(detectorState.pulsePeriod, 0.0);
+    ASSERT_EQ(detectorState.dischargeTau, 125.0);
     DrawQuasiPeakTrace(surface, 0, 0, kQuasiPeakPen, kMeteredPen, kLabelFont, 30);
     DrawAverageTrace(surface, 0, 0, kAveragePen, kLabelFont);
     EXPECT_TRUE(surface.strokes.empty());

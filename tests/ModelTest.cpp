@@ -68,6 +68,7 @@ struct RuleCase {
     void (*rule)();
     double expectedPulse;
     double expectedPeriod;
+    double startPeriod; // 0: the default
 };
 
 void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.name; }
@@ -80,6 +81,9 @@ TEST_P(RuleTest, StopsAtItsLimit) {
     if (c.startPulse > 0) {
         detectorState.pulseWidth = c.startPulse;
     }
+    if (c.startPeriod > 0) {
+        detectorState.pulsePeriod = c.startPeriod;
+    }
     for (int i = 0; i < 200; ++i) {
         c.rule();
     }
@@ -89,15 +93,23 @@ TEST_P(RuleTest, StopsAtItsLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RuleTest,
-    ::testing::Values(RuleCase{"NarrowStaysAtTheMinimum", 1000, 0, NarrowPulse, 10, 50},
-                      RuleCase{"WidenStopsAt91HundredthsOfThePeriod", 1000, 0, WidenPulse, 45, 50},
-                      RuleCase{"LengthenStopsAtFiveEighthsOfTheWidth", 1000, 0, LengthenPeriod, 10, 125},
-                      RuleCase{"ShortenStopsWhereThePulseNoLongerFits", 1000, 0, ShortenPeriod, 10, 11},
-                      RuleCase{"NarrowFromAWidePulse", 1000, 30, NarrowPulse, 10, 50},
-                      RuleCase{"ZeroWidthWidenCannotStep", 0, 0, WidenPulse, 0, 0},
-                      RuleCase{"ZeroWidthLengthenCannotStep", 0, 0, LengthenPeriod, 0, 0},
-                      RuleCase{"ZeroWidthShortenCannotStep", 0, 0, ShortenPeriod, 0, 0},
-                      RuleCase{"ZeroWidthNarrowCannotStep", 0, 0, NarrowPulse, 0, 0}),
+    ::testing::Values(RuleCase{"NarrowStaysAtTheMinimum", 1000, 0, NarrowPulse, 10, 50, 0},
+                      RuleCase{"WidenStopsAt91HundredthsOfThePeriod", 1000, 0, WidenPulse, 45, 50, 0},
+                      RuleCase{"LengthenStopsAtFiveEighthsOfTheWidth", 1000, 0, LengthenPeriod, 10, 125, 0},
+                      RuleCase{"ShortenStopsWhereThePulseNoLongerFits", 1000, 0, ShortenPeriod, 10, 11, 0},
+                      RuleCase{"NarrowFromAWidePulse", 1000, 30, NarrowPulse, 10, 50, 0},
+                      RuleCase{"ZeroWidthWidenCannotStep", 0, 0, WidenPulse, 0, 0, 0},
+                      RuleCase{"ZeroWidthLengthenCannotStep", 0, 0, LengthenPeriod, 0, 0, 0},
+                      RuleCase{"ZeroWidthShortenCannotStep", 0, 0, ShortenPeriod, 0, 0, 0},
+                      RuleCase{"ZeroWidthNarrowCannotStep", 0, 0, NarrowPulse, 0, 0, 0},
+                      // 5W/8 = 625.625 truncates to 625: the period stops at
+                      // 50.05 + 74, as one more step makes 5P = 625.25.
+                      RuleCase{"LengthenStopsAtTheTruncatedBound1001", 1001, 0, LengthenPeriod, 10.01,
+                               124.05000000000001, 0},
+                      // 0.91 * 100 is exactly 91 in doubles: a pulse of 91
+                      // fits a period of 100, and the rules must reach both.
+                      RuleCase{"WidenReachesExactly91HundredthsOfThePeriod", 2000, 0, WidenPulse, 91, 100, 0},
+                      RuleCase{"ShortenReachesExactly91HundredthsOfThePeriod", 2000, 91, ShortenPeriod, 91, 100, 101}),
     test::CaseName());
 
 // A step that fails is taken back by the opposite step, so the value after

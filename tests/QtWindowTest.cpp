@@ -1,8 +1,10 @@
 // The Qt program as a user meets it: its window, first paint, resizes, close
 // and the timer's failure path, on the offscreen platform.
+#include "app/DrawingKit.h"
 #include "platform/pixelwindow/PixelWindowTesting.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtPlatform.h"
+#include "platform/raster/RasterSurface.h"
 #include "tests/QtProgram.h"
 
 #include <QFontInfo>
@@ -154,6 +156,37 @@ TEST(QtWindowTest, FirstPaintDrawsTheStaticScreenAndResetsThePulse) {
     EXPECT_LT(width, 1000) << "the client area is the outer size less the frame";
     EXPECT_EQ(pixel::LiveDrawingObjects(), 0) << "closing frees the drawing kit";
     EXPECT_EQ(FindMainWindow(), nullptr);
+}
+
+// What the program creates on its window: five pens two pixels wide in the
+// display's colours, and bold Arial for the title (a cell of 50) and the
+// trace labels (30). The screen tests compare with renders that use the same
+// kit, so only this checks it.
+TEST(QtWindowTest, TheProgramsPensAndFonts) {
+    const int exitCode = RunProgram([] {
+        ASSERT_NE(FindMainWindow(), nullptr);
+        struct PenCase {
+            const char* name;
+            Pen pen;
+            Color color;
+        };
+        const PenCase pens[] = {
+            {"envelope", drawingKit.envelopePen, kBlack},   {"peak", drawingKit.peakPen, kRed},
+            {"quasi-peak", drawingKit.quasiPeakPen, kBlue}, {"average", drawingKit.averagePen, kMagenta},
+            {"metered", drawingKit.meteredPen, kDarkGreen},
+        };
+        for (const PenCase& c : pens) {
+            ASSERT_NE(c.pen.handle, 0U) << c.name;
+            EXPECT_EQ(PenOf(c.pen).width, 2) << c.name;
+            EXPECT_EQ(PenOf(c.pen).color, c.color) << c.name;
+        }
+        const auto fontOf = [](Font font) { return reinterpret_cast<const qt::QtFont*>(font.handle)->font; };
+        ASSERT_NE(drawingKit.titleFont.handle, 0U);
+        ASSERT_NE(drawingKit.labelFont.handle, 0U);
+        EXPECT_EQ(fontOf(drawingKit.titleFont), qt::MatchFont(FontDescription{50, 700, "Arial"}));
+        EXPECT_EQ(fontOf(drawingKit.labelFont), qt::MatchFont(FontDescription{30, 700, "Arial"}));
+    });
+    EXPECT_EQ(exitCode, 0);
 }
 
 TEST(QtWindowTest, ResizeRepaintsEverythingAtTheNewWidthsDefaults) {

@@ -17,7 +17,7 @@
 //   0x80-0xBF  any virtual key 0-255, the next byte, held for kHeldAny[bits
 //              0-2] key-downs; for F4, Escape is pressed bits 3-4 times in
 //              the dialog before OK
-//   0xC0-0xE7  a resize to two sides of two bytes each (Side below); the
+//   0xC0-0xE7  a resize to two sides of two bytes each (ReadClientArea); the
 //              repaint arrives before the next event unless bits 0-1 are 0
 //   0xE8-0xF7  the whole client area invalidated, and the repaint arrives
 //   0xF8-0xFB  what is pending arrives (posted repaints)
@@ -47,6 +47,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -62,7 +63,10 @@ using test::tracker;
 using test::TrackingProc;
 
 constexpr unsigned kCommandKeys[] = {Vk::F1, Vk::F2, Vk::F3, Vk::F5, Vk::Up, Vk::Down, Vk::Left, Vk::Right};
-constexpr int kHeld[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 12, 50};
+// Held keys repeat 4 or 16 times: a few such events take a small window's
+// pulse to its limits, and every key-down repaints the traces twice, which
+// is most of the fuzzer's time.
+constexpr int kHeld[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 4, 16};
 constexpr int kHeldAny[] = {1, 1, 1, 1, 1, 1, 1, 8};
 
 struct StartUp {
@@ -99,33 +103,63 @@ public:
         return data_[at_++];
     }
 
+    // Whether the input has had its one large window (see ReadClientArea).
+    bool TakeLargeWindow() { return !std::exchange(largeWindowHad_, true); }
+
 private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t at_ = 0;
+    bool largeWindowHad_ = false;
 };
 
-// A side of the client area from two bytes, a range and a value in it. Most
-// ranges give 0 to 511, enough for every layout the screen has; a fifth give
-// up to 1279, the sizes of screens; fifteen of 256 reach 4094, and one reaches
-// from 4096 to the largest side, so that huge canvases, which take long to
-// paint and compare, stay rare.
+// A side of the client area from two bytes, a range and a value in it. 244
+// of 256 ranges give 0 to 511, enough for every layout the screen has; six
+// give up to 1279, the sizes of screens; five reach 4093, and one reaches
+// from 4096 to the largest side. Painting, comparing and resizing cost in
+// proportion to the sides, so large canvases stay rare.
 std::optional<int> Side(Input& input) {
     const std::optional<int> range = input.Byte();
     const std::optional<int> value = input.Byte();
     if (!range || !value) {
         return std::nullopt;
     }
-    if (*range < 0xC0) {
+    if (*range < 0xF4) {
         return (*range & 1) * 256 + *value;
     }
-    if (*range < 0xF0) {
-        return (*range % 5) * 256 + *value;
+    if (*range < 0xFA) {
+        return (*range - 0xF4) % 5 * 256 + *value;
     }
     if (*range < 0xFF) {
-        return (*range - 0xF0) * 256 + *value;
+        return 1280 + ((*range - 0xFA) * 256 + *value) * 11 / 5;
     }
     return 4096 + *value * (pixel::kMaxClientSide - 4096) / 255;
+}
+
+struct ClientArea {
+    int width = 0;
+    int height = 0;
+};
+
+// Larger than a 1920 x 1080 screen.
+constexpr long long kLargeArea = 1LL << 21;
+
+// Two sides, width first. Each input may have one window larger than a
+// screen: libFuzzer favours runs of 0xFF, which give the largest sides, and
+// each step in a window of 8192 x 8192 takes seconds under the sanitizers.
+// Any later one is folded to sides below 512, so that no input is slow.
+std::optional<ClientArea> ReadClientArea(Input& input) {
+    const std::optional<int> width = Side(input);
+    const std::optional<int> height = Side(input);
+    if (!width || !height) {
+        return std::nullopt;
+    }
+    ClientArea area{*width, *height};
+    if (static_cast<long long>(area.width) * area.height > kLargeArea && !input.TakeLargeWindow()) {
+        area.width %= 512;
+        area.height %= 512;
+    }
+    return area;
 }
 
 StartUp StartUpFrom(int bits) {
@@ -161,14 +195,13 @@ std::optional<Event> Decode(Input& input) {
         event.held = kHeldAny[*op & 7];
         event.escapes = (*op >> 3) & 3;
     } else if (*op < 0xE8) {
-        const std::optional<int> width = Side(input);
-        const std::optional<int> height = Side(input);
-        if (!width || !height) {
+        const std::optional<ClientArea> area = ReadClientArea(input);
+        if (!area) {
             return std::nullopt;
         }
         event.kind = Kind::Resize;
-        event.width = *width;
-        event.height = *height;
+        event.width = area->width;
+        event.height = area->height;
         event.settled = (*op & 3) != 0;
     } else if (*op < 0xF8) {
         event.kind = Kind::Repaint;
@@ -208,13 +241,17 @@ struct Totals {
     std::uint64_t events = 0;
     std::uint64_t keyDowns = 0;
     std::uint64_t compared = 0;
+    std::uint64_t keyDownPixels = 0; // the client areas at the key-downs, summed
 };
 
 Totals totals;
 
 void PrintTotals() {
-    std::fprintf(stderr, "quorvane-fuzz: %llu events (%llu key-downs) in %llu inputs; %llu screens compared\n",
+    std::fprintf(stderr,
+                 "quorvane-fuzz: %llu events (%llu key-downs, in a client area of %llu pixels on average) in %llu "
+                 "inputs; %llu screens compared\n",
                  static_cast<unsigned long long>(totals.events), static_cast<unsigned long long>(totals.keyDowns),
+                 static_cast<unsigned long long>(totals.keyDownPixels / std::max<std::uint64_t>(totals.keyDowns, 1)),
                  static_cast<unsigned long long>(totals.inputs), static_cast<unsigned long long>(totals.compared));
 }
 
@@ -317,6 +354,7 @@ void Player::Press(const Event& event) {
     for (int i = 0; i < event.held; ++i) {
         const LParam repeat = kKeyPressed | (i > 0 ? kKeyWasDown : 0);
         ++totals.keyDowns;
+        totals.keyDownPixels += static_cast<std::uint64_t>(window_->Canvas().Width()) * window_->Canvas().Height();
         if (event.key == Vk::F4) {
             PressF4(event.escapes, repeat);
         } else {
@@ -476,6 +514,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Never deleted: at exit, Qt's own statics may already be gone.
     static QApplication* const application = new QApplication(count, arguments);
     Q_UNUSED(application);
+    // The fresh renders' canvas keeps the storage of a large screen, so that
+    // smaller sizes reuse it rather than take new pages at every resize.
+    qv::fresh.canvas.Resize(1920, 1080);
     // The program's class, registered first with its window procedure wrapped
     // so that the fuzzer sees each repaint; WinMain's own registration then
     // fails, which it does not check, and its window gets this procedure.

@@ -6,9 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/corpus"
 
 # Command keys: the key's index (F1 F2 F3 F5 Up Down Left Right = 0-7), and
-# the key held for 1, 3, 12 or 50 key-downs.
+# the key held for 1, 4 or 16 key-downs.
 F1=00 F2=01 F3=02 F5=03 Up=04 Down=05 Left=06 Right=07
-Up3=6c Down3=6d Up12=74 Left12=76 Right50=7f
+Up4=74 Down4=75 Up16=7c Left16=7e Right16=7f
 SETTLED=c1 PENDING=c0 REPAINT=e8 SETTLE=f8 RESTART=fc
 
 # A side of 0 to 511 as its two bytes.
@@ -20,7 +20,7 @@ write() {
     printf "$(printf '\\x%s' $*)" >"$name"
 }
 
-write traces-and-arrows $F1 $F2 $F3 $Up12 $Right50 $Left12 $Down3 $Right $F5 $F1
+write traces-and-arrows $F1 $F2 $F3 $Up16 $Right16 $Right16 $Right16 $Left16 $Down4 $Right $F5 $F1
 write small-windows $SETTLED $(side 300) $(side 400) $F2 $F3 $F2 \
     $PENDING $(side 1) $(side 91) $F5 $Up \
     $SETTLED $(side 19) $(side 500) $F1 $F2 $F3 $REPAINT $F5
@@ -31,11 +31,11 @@ write supporting-text $F1 98 73 $F1 87 73
 # The largest width and height, each with a small other side (a window of
 # 8192 x 8192 takes seconds a step, and the fuzzer finds it from these),
 # nothing at all, and 1000 x 700.
-write extreme-sides $SETTLED ff ff $(side 300) $F1 $Up3 $F5 $SETTLED $(side 100) ff ff $F2 \
-    $SETTLED $(side 0) $(side 0) $F2 $SETTLED c1 e8 c0 bc $F5
+write extreme-sides $SETTLED ff ff $(side 300) $F1 $Up4 $F5 $SETTLED $(side 100) ff ff $F2 \
+    $SETTLED $(side 0) $(side 0) $F2 $SETTLED f7 e8 f6 bc $F5
 # The rules step against a width of 0 (the pulse and the period go to 0), and
 # the width comes back before a repaint: not the width of the last repaint.
-write width-back-unpainted $SETTLED $(side 100) $(side 400) $SETTLED $(side 0) $(side 0) $Down $Left12 \
+write width-back-unpainted $SETTLED $(side 100) $(side 400) $SETTLED $(side 0) $(side 0) $Down $Left16 \
     $PENDING $(side 100) $(side 400) $Up
 # Keys that are no command: Return, Escape, A held, 255 and 0; F1 by its code.
 write other-keys 80 0d 80 1b 87 41 80 ff 80 00 80 70 $SETTLE

@@ -1,6 +1,7 @@
 // The Qt program as a user meets it: its window, first paint, resizes, close
 // and the timer's failure path, on the offscreen platform.
 #include "app/DrawingKit.h"
+#include "platform/pixelwindow/PixelFonts.h"
 #include "platform/pixelwindow/PixelWindowTesting.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtPlatform.h"
@@ -180,11 +181,22 @@ TEST(QtWindowTest, TheProgramsPensAndFonts) {
             EXPECT_EQ(PenOf(c.pen).width, 2) << c.name;
             EXPECT_EQ(PenOf(c.pen).color, c.color) << c.name;
         }
-        const auto fontOf = [](Font font) { return reinterpret_cast<const qt::QtFont*>(font.handle)->font; };
+        // A font is what it draws: the kit's and one made from the description
+        // it should have render the same mask.
+        const auto rendered = [](Font font) {
+            const GlyphRun& run = pixel::Glyphs().Render(font, "Quasi-peak");
+            return std::make_pair(pixel::Glyphs().Metrics(font).tmHeight, run.coverage);
+        };
+        const auto renderedAs = [&rendered](const FontDescription& description) {
+            const Font font = pixel::NewFont(description);
+            const auto run = rendered(font);
+            pixel::DeleteFont(font);
+            return run;
+        };
         ASSERT_NE(drawingKit.titleFont.handle, 0U);
         ASSERT_NE(drawingKit.labelFont.handle, 0U);
-        EXPECT_EQ(fontOf(drawingKit.titleFont), qt::MatchFont(FontDescription{50, 700, "Arial"}));
-        EXPECT_EQ(fontOf(drawingKit.labelFont), qt::MatchFont(FontDescription{30, 700, "Arial"}));
+        EXPECT_EQ(rendered(drawingKit.titleFont), renderedAs(FontDescription{50, 700, "Arial"}));
+        EXPECT_EQ(rendered(drawingKit.labelFont), renderedAs(FontDescription{30, 700, "Arial"}));
     });
     EXPECT_EQ(exitCode, 0);
 }

@@ -61,10 +61,7 @@ struct GdiTarget : GdiKit {
 class GdiTest : public ::testing::Test {
 public:
     void Prepare(int width, int height) {
-        detectorState = DetectorState{};
-        detectorState.clientWidth = width;
-        detectorState.clientHeight = height;
-        ResetPulseParameters();
+        test::ResetStateForClient(width, height);
         bitmap.emplace(width, height);
     }
     void SetUp() override { Prepare(1000, 600); }

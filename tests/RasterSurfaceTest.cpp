@@ -53,10 +53,7 @@ public:
     void SetUp() override { Prepare(1000, 600); }
 
     void Prepare(int width, int height) {
-        detectorState = DetectorState{};
-        detectorState.clientWidth = width;
-        detectorState.clientHeight = height;
-        ResetPulseParameters();
+        test::ResetStateForClient(width, height);
         canvas.Resize(width, height);
     }
 

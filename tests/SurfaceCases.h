@@ -37,15 +37,20 @@ inline constexpr std::uint32_t kWhitePixel = 0xFFFFFF;
 inline constexpr std::uint32_t kBlackPixel = 0x000000;
 inline constexpr std::uint32_t kRedPixel = 0xFF0000;
 
+// A fresh state for a client of this size, at the width's default pulse.
+inline void ResetStateForClient(int width, int height) {
+    detectorState = DetectorState{};
+    detectorState.clientWidth = width;
+    detectorState.clientHeight = height;
+    ResetPulseParameters();
+}
+
 template <typename Target> class SurfaceTest : public ::testing::Test {
 public:
     void SetUp() override { Prepare(1000, 600); }
 
     void Prepare(int width, int height) {
-        detectorState = DetectorState{};
-        detectorState.clientWidth = width;
-        detectorState.clientHeight = height;
-        ResetPulseParameters();
+        ResetStateForClient(width, height);
         target.reset();
         target.emplace(width, height);
         width_ = width;

@@ -163,6 +163,9 @@ TEST_F(RasterStrokeTest, ShapesThatTestTheUnionMatchTheReference) {
         {"a pulse", {{10, 40}, {10, 10}, {20, 10}, {20, 40}, {30, 40}}},
         {"a collapsed pulse", {{10, 40}, {10, 10}, {10, 10}, {10, 40}, {30, 40}}},
         {"a pulse one pixel wide", {{10, 40}, {10, 10}, {11, 10}, {11, 40}, {30, 40}}},
+        {"pulses a pixel apart", {{10, 40}, {10, 10}, {11, 10}, {11, 40}, {12, 40}, {12, 10}, {13, 10}, {13, 40}}},
+        {"uprights of staggered heights side by side",
+         {{10, 40}, {10, 10}, {11, 10}, {11, 30}, {12, 30}, {12, 20}, {13, 20}, {13, 45}, {14, 45}, {14, 5}}},
         {"up and down one column", {{25, 40}, {25, 5}, {25, 40}}},
         {"back and forth along a row", {{5, 20}, {50, 20}, {12, 20}, {40, 21}}},
         {"a trace drawn right to left", {{60, 30}, {50, 10}, {40, 35}, {30, 12}, {20, 12}, {10, 40}}},
@@ -195,7 +198,8 @@ TEST_F(RasterStrokeTest, ShapesThatTestTheUnionMatchTheReference) {
 
 // Seeded, so a failure repeats. Traces run left to right, as the display's
 // do; walks wander and turn back; scatters jump across and beyond the canvas;
-// falls and rises are chains of short steep steps, as the quasi-peak curve's.
+// falls and rises are chains of short steep steps, as the quasi-peak curve's;
+// combs are pulse trains squeezed into a few columns, uprights over uprights.
 TEST_F(RasterStrokeTest, RandomStrokesMatchTheReference) {
     std::mt19937 random(20261211);
     auto between = [&random](int low, int high) {
@@ -210,7 +214,11 @@ TEST_F(RasterStrokeTest, RandomStrokesMatchTheReference) {
     };
     auto fall = [&](Point p) { return Point{p.x + between(-2, 3), p.y + between(2, 7)}; };
     auto rise = [&](Point p) { return Point{p.x + between(-2, 3), p.y - between(2, 7)}; };
-    const Shape shapes[] = {{"trace", trace}, {"walk", walk}, {"scatter", scatter}, {"fall", fall}, {"rise", rise}};
+    auto comb = [&](Point p) {
+        return between(0, 1) == 0 ? Point{p.x + between(0, 2), p.y} : Point{p.x, between(-2, kHeight + 2)};
+    };
+    const Shape shapes[] = {{"trace", trace}, {"walk", walk}, {"scatter", scatter},
+                            {"fall", fall},   {"rise", rise}, {"comb", comb}};
     for (const Shape& shape : shapes) {
         for (int i = 0; i < 400; ++i) {
             Stroke stroke;

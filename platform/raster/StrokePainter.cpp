@@ -140,11 +140,38 @@ void StrokePainter::PaintAgainstEarlier(const Segment& segment) {
     if (neighbours_.size() == 1) {
         PaintCut(segment, *neighbours_.front(), shared);
     } else {
-        for (int y = shared.first; y <= shared.last; ++y) {
-            PaintCutRow(segment, y);
-        }
+        PaintCutBands(segment, shared);
     }
     PaintRows(segment, shared.last + 1, segment.box.bottom);
+}
+
+// Where the segment and every earlier one it meets are uprights, each keeps
+// one span in all its rows, so the cut stays the same until one of them
+// begins or ends: such a band is cut once and painted down all its rows. A
+// pulse train squeezed into a narrow window is all uprights, every one
+// meeting the others over most of their height. Walked spans change from row
+// to row, and then each row is a band of its own.
+void StrokePainter::PaintCutBands(const Segment& segment, Rows shared) {
+    const bool uprights = !segment.Walked() && std::none_of(neighbours_.begin(), neighbours_.end(),
+                                                            [](const Segment* earlier) { return earlier->Walked(); });
+    for (int first = shared.first; first <= shared.last;) {
+        const int last = uprights ? BandEnd(first, shared.last) : first;
+        PaintCutBand(segment, {first, last});
+        first = last + 1;
+    }
+}
+
+// The last row, from first and at most last, before an earlier segment the
+// segment meets begins or ends.
+int StrokePainter::BandEnd(int first, int last) const {
+    for (const Segment* earlier : neighbours_) {
+        if (earlier->box.top > first) {
+            last = std::min(last, earlier->box.top - 1);
+        } else if (earlier->box.bottom >= first) {
+            last = std::min(last, earlier->box.bottom);
+        }
+    }
+    return last;
 }
 
 // The earlier segments whose boxes meet the box, into neighbours_, and the
@@ -212,9 +239,10 @@ void StrokePainter::PaintCut(const Segment& segment, const Segment& earlier, Row
     }
 }
 
-// The segment's span in row y, less what the earlier segments it meets have
-// already changed there.
-void StrokePainter::PaintCutRow(const Segment& segment, int y) {
+// The segment's span in the band's rows, less what the earlier segments it
+// meets have already changed there, all taken from its first row.
+void StrokePainter::PaintCutBand(const Segment& segment, Rows band) {
+    const int y = band.first;
     const Span span = *rows_.From(segment, y);
     taken_.clear();
     for (const Segment* earlier : neighbours_) {
@@ -227,15 +255,17 @@ void StrokePainter::PaintCutRow(const Segment& segment, int y) {
     }
     const Ink ink = ink_;
     std::uint32_t* const line = Line(y);
+    const int rows = band.last - band.first + 1;
+    const std::ptrdiff_t stride = canvas_.Width();
     int from = span.left;
     for (const Span& taken : taken_) {
         if (taken.left > from) {
-            ink.Paint(line, {from, taken.left - 1});
+            ink.PaintColumn(line + from, taken.left - from, rows, stride);
         }
         from = std::max(from, taken.right + 1);
     }
     if (from <= span.right) {
-        ink.Paint(line, {from, span.right});
+        ink.PaintColumn(line + from, span.right - from + 1, rows, stride);
     }
 }
 

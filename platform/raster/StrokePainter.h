@@ -66,7 +66,9 @@ private:
     void PaintRows(const Segment& segment, int first, int last);
     void PaintUpright(const Segment& segment, int first, int last);
     void PaintCut(const Segment& segment, const Segment& earlier, Rows rows);
-    void PaintCutRow(const Segment& segment, int y);
+    void PaintCutBands(const Segment& segment, Rows shared);
+    int BandEnd(int first, int last) const;
+    void PaintCutBand(const Segment& segment, Rows band);
     void Append(const Segment& segment);
 
     RasterCanvas& canvas_;

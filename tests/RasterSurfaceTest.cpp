@@ -219,15 +219,53 @@ TEST_F(RasterTest, TextAlignmentPlacesTheReferencePoint) {
     }
 }
 
-// One row of 256 pixels whose coverage is its x.
+// A fill sets the rectangle's pixels, clipped to the canvas, and no others:
+// runs of whole rows and of parts of rows, in a colour whose four bytes are
+// alike (white) and in one whose bytes differ.
+TEST(RasterCanvasTest, FillSetsTheClippedRectangleAndNothingElse) {
+    struct Case {
+        const char* name;
+        Rect area;
+        Color color;
+        std::uint32_t pixel;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"part of some rows, red", {1, 1, 4, 3}, kRed, 0xFFFF0000U, {1, 1, 4, 3}},
+        {"whole rows, red", {0, 2, 6, 4}, kRed, 0xFFFF0000U, {0, 2, 6, 4}},
+        {"whole rows, white", {-3, 1, 9, 3}, kWhite, 0xFFFFFFFFU, {0, 1, 6, 3}},
+        {"part of some rows, white", {4, -2, 5, 2}, kWhite, 0xFFFFFFFFU, {4, 0, 5, 2}},
+        {"past the canvas", {7, 0, 9, 5}, kRed, 0xFFFF0000U, {}},
+        {"empty", {2, 2, 2, 4}, kRed, 0xFFFF0000U, {}},
+    };
+    constexpr std::uint32_t kGrey = 0xFF123456U;
+    for (const Case& c : cases) {
+        RasterCanvas canvas(6, 5);
+        std::fill_n(canvas.Pixels(), 6 * 5, kGrey);
+        canvas.Fill(c.area, c.color);
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 6; ++x) {
+                const bool inside =
+                    x >= c.expected.left && x < c.expected.right && y >= c.expected.top && y < c.expected.bottom;
+                ASSERT_EQ(canvas.PixelAt(x, y), inside ? c.pixel : kGrey) << c.name << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+// One row of 256 pixels whose coverage is its x, rendered once and kept, as
+// a window's fonts keep their labels.
 class CoverageRamp final : public GlyphSource {
 public:
     Font SystemFont() override { return Font{1}; }
     TextMetrics Metrics(Font) override { return {1, 0, 256}; }
     const GlyphRun& Render(Font, std::string_view) override {
-        run_ = {256, 1, {}};
-        for (int a = 0; a < 256; ++a) {
-            run_.coverage.push_back(static_cast<std::uint8_t>(a));
+        if (run_.coverage.empty()) {
+            run_.width = 256;
+            run_.height = 1;
+            for (int a = 0; a < 256; ++a) {
+                run_.coverage.push_back(static_cast<std::uint8_t>(a));
+            }
         }
         return run_;
     }

@@ -14,6 +14,10 @@ struct GlyphRun {
     int width = 0;                      // the advance of the whole text
     int height = 0;                     // the font's cell height
     std::vector<std::uint8_t> coverage; // width * height, row by row, 255 is ink
+    // The coverage blended in the ink it was last drawn in: labels are drawn
+    // again in the same ink at every redraw, and then their rows are copied.
+    mutable std::vector<std::uint32_t> inked;
+    mutable std::uint32_t inkedWith = 0; // no pixel has alpha 0: none yet
 };
 
 class GlyphSource {

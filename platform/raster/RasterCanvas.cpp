@@ -1,6 +1,7 @@
 #include "platform/raster/RasterCanvas.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace qv {
 
@@ -21,18 +22,38 @@ Rect Union(const Rect& a, const Rect& b) {
 
 RasterCanvas::RasterCanvas(int width, int height) { Resize(width, height); }
 
+// A canvas that grows lets its old pixels go first, so that a large window
+// never holds both at once.
 void RasterCanvas::Resize(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    pixels_.assign(count, ToPixel(kWhite));
+    if (count > pixels_.capacity()) {
+        pixels_ = {};
+    }
+    pixels_.resize(count);
+    Fill(Bounds(), kWhite);
 }
 
+// Rows as wide as the canvas are one run. A pixel of four equal bytes, as
+// white is, is set by memset, which builds under the sanitizers run at full
+// speed where they check every store of a loop.
 void RasterCanvas::Fill(const Rect& area, Color color) {
     const Rect r = Intersect(area, Bounds());
+    if (r.Empty()) {
+        return;
+    }
     const std::uint32_t pixel = ToPixel(color);
-    for (int y = r.top; y < r.bottom; ++y) {
-        std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(Index(r.left, y)), r.right - r.left, pixel);
+    const bool wholeRows = r.left == 0 && r.right == width_;
+    const std::size_t run = static_cast<std::size_t>(r.right - r.left) * (wholeRows ? r.bottom - r.top : 1);
+    const bool sameBytes = pixel == (pixel & 0xFFU) * 0x01010101U;
+    for (int y = r.top; y < (wholeRows ? r.top + 1 : r.bottom); ++y) {
+        std::uint32_t* const first = pixels_.data() + Index(r.left, y);
+        if (sameBytes) {
+            std::memset(first, static_cast<int>(pixel & 0xFFU), run * sizeof pixel);
+        } else {
+            std::fill_n(first, run, pixel);
+        }
     }
 }
 

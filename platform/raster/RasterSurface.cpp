@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace qv {
 
@@ -9,7 +10,7 @@ namespace {
 
 constexpr RasterPen kStockBlackPen{1, kBlack};
 
-// The pixel for every coverage of one ink, so that the text loop is a lookup.
+// The pixel for every coverage of one ink, so that blending is a lookup.
 std::array<std::uint32_t, 256> BlendTable(std::uint32_t ink) {
     std::array<std::uint32_t, 256> table{};
     for (std::uint32_t a = 0; a < 256; ++a) {
@@ -18,6 +19,18 @@ std::array<std::uint32_t, 256> BlendTable(std::uint32_t ink) {
                    channel(ink & 0xFFU);
     }
     return table;
+}
+
+// The run's pixels over white in the ink, blended once per ink.
+const std::uint32_t* Inked(const GlyphRun& run, std::uint32_t ink) {
+    if (run.inkedWith != ink || run.inked.size() != run.coverage.size()) {
+        const std::array<std::uint32_t, 256> blend = BlendTable(ink);
+        run.inked.resize(run.coverage.size());
+        std::transform(run.coverage.begin(), run.coverage.end(), run.inked.begin(),
+                       [&blend](std::uint8_t a) { return blend[a]; });
+        run.inkedWith = ink;
+    }
+    return run.inked.data();
 }
 
 } // namespace
@@ -124,15 +137,15 @@ void RasterSurface::TextOutA(int x, int y, const char* text, int length) {
         canvas_.Fill(visible, kWhite);
         return;
     }
-    const std::array<std::uint32_t, 256> blend = BlendTable(ink);
-    const int count = visible.right - visible.left;
+    if (visible.Empty()) {
+        return;
+    }
+    const std::uint32_t* const inked = Inked(run, ink);
+    const std::size_t count = static_cast<std::size_t>(visible.right - visible.left);
     for (int py = visible.top; py < visible.bottom; ++py) {
-        const std::uint8_t* const coverage =
-            run.coverage.data() + static_cast<std::size_t>(py - box.top) * run.width + (visible.left - box.left);
-        std::uint32_t* const out = canvas_.Pixels() + canvas_.Index(visible.left, py);
-        for (int i = 0; i < count; ++i) {
-            out[i] = blend[coverage[i]];
-        }
+        const std::uint32_t* const from =
+            inked + static_cast<std::size_t>(py - box.top) * run.width + (visible.left - box.left);
+        std::memcpy(canvas_.Pixels() + canvas_.Index(visible.left, py), from, count * sizeof *from);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "platform/DrawingSurface.h"
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -23,6 +25,18 @@ Rect Union(const Rect& a, const Rect& b);
 constexpr std::uint32_t ToPixel(Color color) {
     return 0xFF000000U | ((color & 0xFFU) << 16) | (color & 0xFF00U) | ((color >> 16) & 0xFFU);
 }
+
+// Makes a vector's new elements without setting them: a canvas sets its
+// pixels once, rather than after zeroing them.
+template <class T> struct UnsetAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UnsetAllocator<U>; };
+    UnsetAllocator() = default;
+    template <class U> explicit UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
+    template <class U, class... Args> void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
 
 class RasterCanvas {
 public:
@@ -46,7 +60,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t, UnsetAllocator<std::uint32_t>> pixels_;
 };
 
 } // namespace qv

@@ -28,8 +28,12 @@ void InsertByLeft(std::vector<Span>& spans, Span span) {
 
 } // namespace
 
+// A surface paints a screen's strokes with one painter: room for a trace's
+// segments at the start spares the early doublings of its lists.
 StrokePainter::StrokePainter(RasterCanvas& canvas, Rect clip) : canvas_(canvas), bounds_(canvas.Bounds()), rows_(clip) {
     QV_ASSERT(clip.Empty() || Intersect(clip, bounds_) == clip, "a stroke's clip lies on its canvas");
+    segments_.reserve(64);
+    uprights_.reserve(16);
 }
 
 void StrokePainter::Begin(int width, Color color, RasterOp op) {

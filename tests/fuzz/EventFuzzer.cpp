@@ -20,11 +20,16 @@
 //   0xC0-0xE7  a resize to two sides of two bytes each (ReadClientArea); the
 //              repaint arrives before the next event unless bits 0-1 are 0
 //   0xE8-0xF7  the whole client area invalidated, and the repaint arrives
-//   0xF8-0xFB  what is pending arrives (posted repaints)
-//   0xFC-0xFF  the user closes the window and starts the program again; the
+//   0xF8-0xFF  what is pending arrives (posted repaints), except 0xFD:
+//   0xFD       the user closes the window and starts the program again; the
 //              next byte has the system refuse the timer bits 0-1 times, and
 //              the user answers the n-th box Cancel if bit 2 + n is set,
 //              else Retry
+//
+// libFuzzer fills inputs with runs of 0x00 and 0xFF and favours the bytes
+// near them, so those are cheap events and small sides. A restart paints a
+// new window of 1000 x 700 on new pages; when 0xFC to 0xFF restarted the
+// program, restarts took two fifths of the fuzzer's time.
 //
 // The total of events played is printed when the fuzzer exits.
 #include "platform/pixelwindow/PixelFonts.h"
@@ -114,10 +119,11 @@ private:
 };
 
 // A side of the client area from two bytes, a range and a value in it. 244
-// of 256 ranges give 0 to 511, enough for every layout the screen has; six
-// give up to 1279, the sizes of screens; five reach 4093, and one reaches
-// from 4096 to the largest side. Painting, comparing and resizing cost in
-// proportion to the sides, so large canvases stay rare.
+// of 256 ranges give 0 to 511, enough for every layout the screen has (0xFF,
+// which libFuzzer favours, gives 0 to 255); five give up to 1279, the sizes
+// of screens; five reach 4093, and one (0xFE) reaches from 4096 to the
+// largest side. Painting, comparing and resizing cost in proportion to the
+// sides, so large canvases stay rare.
 std::optional<int> Side(Input& input) {
     const std::optional<int> range = input.Byte();
     const std::optional<int> value = input.Byte();
@@ -127,13 +133,16 @@ std::optional<int> Side(Input& input) {
     if (*range < 0xF4) {
         return (*range & 1) * 256 + *value;
     }
-    if (*range < 0xFA) {
-        return (*range - 0xF4) % 5 * 256 + *value;
+    if (*range < 0xF9) {
+        return (*range - 0xF4) * 256 + *value;
     }
-    if (*range < 0xFF) {
-        return 1280 + ((*range - 0xFA) * 256 + *value) * 11 / 5;
+    if (*range < 0xFE) {
+        return 1280 + ((*range - 0xF9) * 256 + *value) * 11 / 5;
     }
-    return 4096 + *value * (pixel::kMaxClientSide - 4096) / 255;
+    if (*range == 0xFE) {
+        return 4096 + *value * (pixel::kMaxClientSide - 4096) / 255;
+    }
+    return *value;
 }
 
 struct ClientArea {
@@ -205,7 +214,7 @@ std::optional<Event> Decode(Input& input) {
         event.settled = (*op & 3) != 0;
     } else if (*op < 0xF8) {
         event.kind = Kind::Repaint;
-    } else if (*op < 0xFC) {
+    } else if (*op != 0xFD) {
         event.kind = Kind::Settle;
     } else {
         const std::optional<int> bits = input.Byte();

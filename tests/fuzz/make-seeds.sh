@@ -9,7 +9,7 @@ cd "$(dirname "$0")/corpus"
 # the key held for 1, 4 or 16 key-downs.
 F1=00 F2=01 F3=02 F5=03 Up=04 Down=05 Left=06 Right=07
 Up4=74 Down4=75 Up16=7c Left16=7e Right16=7f
-SETTLED=c1 PENDING=c0 REPAINT=e8 SETTLE=f8 RESTART=fc
+SETTLED=c1 PENDING=c0 REPAINT=e8 SETTLE=f8 RESTART=fd
 
 # A side of 0 to 511 as its two bytes.
 side() { printf '%02x %02x' $(($1 >> 8)) $(($1 & 255)); }
@@ -31,7 +31,7 @@ write supporting-text $F1 98 73 $F1 87 73
 # The largest width and height, each with a small other side (a window of
 # 8192 x 8192 takes seconds a step, and the fuzzer finds it from these),
 # nothing at all, and 1000 x 700.
-write extreme-sides $SETTLED ff ff $(side 300) $F1 $Up4 $F5 $SETTLED $(side 100) ff ff $F2 \
+write extreme-sides $SETTLED fe ff $(side 300) $F1 $Up4 $F5 $SETTLED $(side 100) fe ff $F2 \
     $SETTLED $(side 0) $(side 0) $F2 $SETTLED f7 e8 f6 bc $F5
 # The rules step against a width of 0 (the pulse and the period go to 0), and
 # the width comes back before a repaint: not the width of the last repaint.

@@ -25,13 +25,18 @@ RasterCanvas::RasterCanvas(int width, int height) { Resize(width, height); }
 // A canvas that grows lets its old pixels go first, so that a large window
 // never holds both at once.
 void RasterCanvas::Resize(int width, int height) {
+    const std::size_t count =
+        static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
+    if (count > capacity_) {
+        width_ = 0;
+        height_ = 0;
+        capacity_ = 0;
+        pixels_.reset();
+        pixels_.reset(new std::uint32_t[count]);
+        capacity_ = count;
+    }
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    if (count > pixels_.capacity()) {
-        pixels_ = {};
-    }
-    pixels_.resize(count);
     Fill(Bounds(), kWhite);
 }
 
@@ -48,7 +53,7 @@ void RasterCanvas::Fill(const Rect& area, Color color) {
     const std::size_t run = static_cast<std::size_t>(r.right - r.left) * (wholeRows ? r.bottom - r.top : 1);
     const bool sameBytes = pixel == (pixel & 0xFFU) * 0x01010101U;
     for (int y = r.top; y < (wholeRows ? r.top + 1 : r.bottom); ++y) {
-        std::uint32_t* const first = pixels_.data() + Index(r.left, y);
+        std::uint32_t* const first = pixels_.get() + Index(r.left, y);
         if (sameBytes) {
             std::memset(first, static_cast<int>(pixel & 0xFFU), run * sizeof pixel);
         } else {

@@ -3,10 +3,9 @@
 
 #include "platform/DrawingSurface.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <utility>
-#include <vector>
 
 namespace qv {
 
@@ -26,18 +25,6 @@ constexpr std::uint32_t ToPixel(Color color) {
     return 0xFF000000U | ((color & 0xFFU) << 16) | (color & 0xFF00U) | ((color >> 16) & 0xFFU);
 }
 
-// Makes a vector's new elements without setting them: a canvas sets its
-// pixels once, rather than after zeroing them.
-template <class T> struct UnsetAllocator : std::allocator<T> {
-    template <class U> struct rebind { using other = UnsetAllocator<U>; };
-    UnsetAllocator() = default;
-    template <class U> explicit UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
-    template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
-    template <class U, class... Args> void construct(U* at, Args&&... args) {
-        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-    }
-};
-
 class RasterCanvas {
 public:
     RasterCanvas() = default;
@@ -50,8 +37,8 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     Rect Bounds() const { return {0, 0, width_, height_}; }
-    std::uint32_t* Pixels() { return pixels_.data(); }
-    const std::uint32_t* Pixels() const { return pixels_.data(); }
+    std::uint32_t* Pixels() { return pixels_.get(); }
+    const std::uint32_t* Pixels() const { return pixels_.get(); }
     std::uint32_t PixelAt(int x, int y) const { return pixels_[Index(x, y)]; }
     std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
@@ -60,7 +47,10 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t, UnsetAllocator<std::uint32_t>> pixels_;
+    std::size_t capacity_ = 0; // pixels
+    // Not a vector, which zeroes new pixels before the white fill sets them,
+    // in a loop that builds under the sanitizers keep.
+    std::unique_ptr<std::uint32_t[]> pixels_;
 };
 
 } // namespace qv

@@ -31,7 +31,9 @@
 // new window of 1000 x 700 on new pages; when 0xFC to 0xFF restarted the
 // program, restarts took two fifths of the fuzzer's time.
 //
-// The total of events played is printed when the fuzzer exits.
+// The total of events played is printed when the fuzzer exits. With
+// QUORVANE_FUZZ_EVENTS=N in the environment it stops, with those totals,
+// after the input during which the N-th event was played.
 #include "platform/pixelwindow/PixelFonts.h"
 #include "platform/pixelwindow/PixelWindowTesting.h"
 #include "platform/qt/QtDialog.h"
@@ -262,6 +264,20 @@ void PrintTotals() {
                  static_cast<unsigned long long>(totals.events), static_cast<unsigned long long>(totals.keyDowns),
                  static_cast<unsigned long long>(totals.keyDownPixels / std::max<std::uint64_t>(totals.keyDowns, 1)),
                  static_cast<unsigned long long>(totals.inputs), static_cast<unsigned long long>(totals.compared));
+}
+
+// libFuzzer reports an exit from inside an input as a fault, so the fuzzer
+// stops with _Exit once its totals are out.
+void StopAtEventLimit() {
+    static const unsigned long long limit = [] {
+        const char* text = std::getenv("QUORVANE_FUZZ_EVENTS");
+        return text != nullptr ? std::strtoull(text, nullptr, 10) : 0ULL;
+    }();
+    if (limit > 0 && totals.events >= limit) {
+        PrintTotals();
+        std::fprintf(stderr, "quorvane-fuzz: stopped at QUORVANE_FUZZ_EVENTS=%llu\n", limit);
+        std::_Exit(0);
+    }
 }
 
 // The last fresh render and the state it was made for. A render depends on
@@ -548,5 +564,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (startUp) {
         startUp = qv::RunProgram(input, *startUp);
     }
+    qv::StopAtEventLimit();
     return 0;
 }

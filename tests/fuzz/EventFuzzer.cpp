@@ -253,6 +253,7 @@ struct Totals {
     std::uint64_t keyDowns = 0;
     std::uint64_t compared = 0;
     std::uint64_t keyDownPixels = 0; // the client areas at the key-downs, summed
+    std::uint64_t starts = 0;
 };
 
 Totals totals;
@@ -260,10 +261,11 @@ Totals totals;
 void PrintTotals() {
     std::fprintf(stderr,
                  "quorvane-fuzz: %llu events (%llu key-downs, in a client area of %llu pixels on average) in %llu "
-                 "inputs; %llu screens compared\n",
+                 "inputs, %llu program starts; %llu screens compared\n",
                  static_cast<unsigned long long>(totals.events), static_cast<unsigned long long>(totals.keyDowns),
                  static_cast<unsigned long long>(totals.keyDownPixels / std::max<std::uint64_t>(totals.keyDowns, 1)),
-                 static_cast<unsigned long long>(totals.inputs), static_cast<unsigned long long>(totals.compared));
+                 static_cast<unsigned long long>(totals.inputs), static_cast<unsigned long long>(totals.starts),
+                 static_cast<unsigned long long>(totals.compared));
 }
 
 // libFuzzer reports an exit from inside an input as a fault, so the fuzzer
@@ -481,6 +483,7 @@ void RequireOutside(bool holds, const char* what) {
 // message loop until the input ends or the user restarts the program.
 // Returns how the next run starts, if there is one.
 std::optional<StartUp> RunProgram(Input& input, const StartUp& startUp) {
+    ++totals.starts;
     detectorState = DetectorState{};
     tracker = test::Tracker{};
     fresh.state.reset(); // the fonts are made anew

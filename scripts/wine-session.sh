@@ -11,6 +11,10 @@ here=$(dirname "$(realpath "$0")")
 export WINEPREFIX="$2"
 case $1 in
 open)
+    # What is left in the prefix ends first: the session that listed the
+    # tests may still be closing, and a run cut short leaves its keeper.
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
     log="$WINEPREFIX.keeper.log"
     setsid "$here/wine-run.sh" "$WINEPREFIX" "$3" </dev/null >"$log" 2>&1 &
     keeper=$!

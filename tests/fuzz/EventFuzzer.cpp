@@ -21,15 +21,17 @@
 //              repaint arrives before the next event unless bits 0-1 are 0
 //   0xE8-0xF7  the whole client area invalidated, and the repaint arrives
 //   0xF8-0xFF  what is pending arrives (posted repaints), except 0xFD:
-//   0xFD       the user closes the window and starts the program again; the
-//              next byte has the system refuse the timer bits 0-1 times, and
-//              the user answers the n-th box Cancel if bit 2 + n is set,
-//              else Retry
+//   0xFD       when the next byte has bits 5-7 set, the user closes the window
+//              and starts the program again: the system refuses the timer
+//              bits 0-1 times, and the user answers the n-th box Cancel if
+//              bit 2 + n is set, else Retry; with any other byte, what is
+//              pending arrives
 //
 // libFuzzer fills inputs with runs of 0x00 and 0xFF and favours the bytes
-// near them, so those are cheap events and small sides. A restart paints a
-// new window of 1000 x 700 on new pages; when 0xFC to 0xFF restarted the
-// program, restarts took two fifths of the fuzzer's time.
+// near them, so those are cheap events and small sides. A start paints a new
+// window of 1000 x 700 on new pages, and the events after it play in that
+// large window until one resizes it: together they cost about a hundred
+// events. Restarts are therefore rare, and inputs long (see make-seeds.sh).
 //
 // The total of events played is printed when the fuzzer exits. With
 // QUORVANE_FUZZ_EVENTS=N in the environment it stops, with those totals,
@@ -223,8 +225,10 @@ std::optional<Event> Decode(Input& input) {
         if (!bits) {
             return std::nullopt;
         }
-        event.kind = Kind::Restart;
-        event.startUp = StartUpFrom(*bits);
+        if (*bits >= 0xE0) {
+            event.kind = Kind::Restart;
+            event.startUp = StartUpFrom(*bits);
+        }
     }
     return event;
 }

@@ -25,7 +25,7 @@ write small-windows $SETTLED $(side 300) $(side 400) $F2 $F3 $F2 \
     $PENDING $(side 1) $(side 91) $F5 $Up \
     $SETTLED $(side 19) $(side 500) $F1 $F2 $F3 $REPAINT $F5
 # Two refusals answered Retry; three, answered Retry then Cancel; one, Cancel.
-write refused-timer $RESTART 02 $F1 $RESTART 0b $F2 $RESTART 05
+write refused-timer $RESTART e2 $F1 $RESTART eb $F2 $RESTART e5
 # F4 with Escape pressed three times in the dialog; then F4 held for 8 key-downs.
 write supporting-text $F1 98 73 $F1 87 73
 # The largest width and height, each with a small other side (a window of
@@ -40,10 +40,11 @@ write width-back-unpainted $SETTLED $(side 100) $(side 400) $SETTLED $(side 0) $
 # Keys that are no command: Return, Escape, A held, 255 and 0; F1 by its code.
 write other-keys 80 0d 80 1b 87 41 80 ff 80 00 80 70 $SETTLE
 
-# Long runs of mixed events: 1024 bytes each from a fixed pseudo-random
+# Long runs of mixed events: 4096 bytes each from a fixed pseudo-random
 # sequence (the ZX81's generator), so that a long fuzzing run starts from
-# inputs of hundreds of events, not from the dozen above.
+# inputs of a thousand events and more, not from the dozen above, and the
+# inputs made from them share each start of the program among many events.
 for seed in 1 2 3; do
-    LC_ALL=C awk -v x="$seed" 'BEGIN { for (i = 0; i < 1024; ++i) { x = (x * 75 + 74) % 65537; printf "%c", x % 256 } }' \
+    LC_ALL=C awk -v x="$seed" 'BEGIN { for (i = 0; i < 4096; ++i) { x = (x * 75 + 74) % 65537; printf "%c", x % 256 } }' \
         >"mixed-$seed"
 done

@@ -40,11 +40,11 @@ write width-back-unpainted $SETTLED $(side 100) $(side 400) $SETTLED $(side 0) $
 # Keys that are no command: Return, Escape, A held, 255 and 0; F1 by its code.
 write other-keys 80 0d 80 1b 87 41 80 ff 80 00 80 70 $SETTLE
 
-# Long runs of mixed events: 4096 bytes each from a fixed pseudo-random
+# Long runs of mixed events: 8192 bytes each from a fixed pseudo-random
 # sequence (the ZX81's generator), so that a long fuzzing run starts from
 # inputs of a thousand events and more, not from the dozen above, and the
 # inputs made from them share each start of the program among many events.
 for seed in 1 2 3; do
-    LC_ALL=C awk -v x="$seed" 'BEGIN { for (i = 0; i < 4096; ++i) { x = (x * 75 + 74) % 65537; printf "%c", x % 256 } }' \
+    LC_ALL=C awk -v x="$seed" 'BEGIN { for (i = 0; i < 8192; ++i) { x = (x * 75 + 74) % 65537; printf "%c", x % 256 } }' \
         >"mixed-$seed"
 done

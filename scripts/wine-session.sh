@@ -9,12 +9,17 @@
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 export WINEPREFIX="$2"
+
+end_session() {
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+}
+
 case $1 in
 open)
     # What is left in the prefix ends first: the session that listed the
     # tests may still be closing, and a run cut short leaves its keeper.
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
+    end_session
     log="$WINEPREFIX.keeper.log"
     setsid "$here/wine-run.sh" "$WINEPREFIX" "$3" </dev/null >"$log" 2>&1 &
     keeper=$!
@@ -29,8 +34,7 @@ open)
     exit 1
     ;;
 close)
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
+    end_session
     ;;
 *)
     echo "usage: wine-session.sh open PREFIX KEEPER.exe | close PREFIX" >&2

@@ -1,0 +1,62 @@
+# The page's scripts (platform/web/page/): ES modules, one job each, bundled
+# by esbuild (from `npm ci` at the top of the source tree) into the one
+# classic script that Emscripten links ahead of the program with --pre-js.
+# What they share with the program, generated/shared.js, is written from the
+# program's own headers by tools/web/PageConstants.cpp, built for Node and
+# run under the cross build's emulator. The modules are copied beside it, so
+# that the bundler and the unit tests under Node find them all in one folder.
+#
+# Sets QUORVANE_PAGE_SCRIPTS to the bundle, made by the target
+# quorvane_page_scripts.
+
+set(QUORVANE_ESBUILD ${CMAKE_CURRENT_SOURCE_DIR}/node_modules/.bin/esbuild)
+if(NOT EXISTS ${QUORVANE_ESBUILD})
+  message(FATAL_ERROR "The page's scripts are bundled by esbuild: run `npm ci` in ${CMAKE_CURRENT_SOURCE_DIR}")
+endif()
+find_program(QUORVANE_NODE NAMES node nodejs REQUIRED)
+
+set(QUORVANE_PAGE_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page)
+set(QUORVANE_PAGE_MODULES ${PROJECT_BINARY_DIR}/page-modules)
+set(QUORVANE_PAGE_FILES package.json main.js start.js program.js keys.js queue.js timers.js input.js canvas.js
+                        screen.js fitting.js fonts.js boxes.js display.js link.js linkplan.js readout.js words.js
+                        screenkeys.js)
+set(QUORVANE_PAGE_SHARED ${QUORVANE_PAGE_MODULES}/generated/shared.js)
+# The browsers the page is built for; the bundler lowers newer syntax to what
+# all of them run.
+set(QUORVANE_PAGE_TARGETS chrome80,firefox102,safari15.4)
+
+add_executable(quorvane_page_constants tools/web/PageConstants.cpp)
+target_include_directories(quorvane_page_constants PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(quorvane_page_constants PRIVATE quorvane_warnings)
+target_link_options(quorvane_page_constants PRIVATE -sENVIRONMENT=node -sNODERAWFS=1)
+add_custom_command(
+  OUTPUT ${QUORVANE_PAGE_SHARED}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORVANE_PAGE_MODULES}/generated
+  COMMAND quorvane_page_constants ${QUORVANE_PAGE_SHARED}
+  DEPENDS quorvane_page_constants
+  COMMENT "What the page's scripts share with the program, from its headers"
+  VERBATIM)
+
+set(QUORVANE_PAGE_COPIES)
+foreach(file IN LISTS QUORVANE_PAGE_FILES)
+  add_custom_command(
+    OUTPUT ${QUORVANE_PAGE_MODULES}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${QUORVANE_PAGE_SOURCE}/${file} ${QUORVANE_PAGE_MODULES}/${file}
+    DEPENDS ${QUORVANE_PAGE_SOURCE}/${file}
+    VERBATIM)
+  list(APPEND QUORVANE_PAGE_COPIES ${QUORVANE_PAGE_MODULES}/${file})
+endforeach()
+
+# One function around the bundle, strict as its modules are, so that none of
+# its names meets the generated script's.
+set(QUORVANE_PAGE_SCRIPTS ${PROJECT_BINARY_DIR}/page-bundle/quorvane-page.js)
+add_custom_command(
+  OUTPUT ${QUORVANE_PAGE_SCRIPTS}
+  COMMAND ${QUORVANE_ESBUILD} ${QUORVANE_PAGE_MODULES}/main.js --bundle --format=esm
+          --target=${QUORVANE_PAGE_TARGETS} --log-level=warning "--banner:js=(function () { 'use strict';"
+          "--footer:js=})();" --outfile=${QUORVANE_PAGE_SCRIPTS}
+  DEPENDS ${QUORVANE_PAGE_COPIES} ${QUORVANE_PAGE_SHARED}
+  COMMENT "The page's scripts in one script, ${QUORVANE_PAGE_SCRIPTS}"
+  VERBATIM)
+add_custom_target(quorvane_page_scripts ALL DEPENDS ${QUORVANE_PAGE_SCRIPTS})
+

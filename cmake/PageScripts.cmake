@@ -7,7 +7,8 @@
 # that the bundler and the unit tests under Node find them all in one folder.
 #
 # Sets QUORVANE_PAGE_SCRIPTS to the bundle, made by the target
-# quorvane_page_scripts.
+# quorvane_page_scripts; with the tests, adds the lint of the page's scripts,
+# the tests' scripts and the tools (PageScriptsLint).
 
 set(QUORVANE_ESBUILD ${CMAKE_CURRENT_SOURCE_DIR}/node_modules/.bin/esbuild)
 if(NOT EXISTS ${QUORVANE_ESBUILD})
@@ -60,3 +61,9 @@ add_custom_command(
   VERBATIM)
 add_custom_target(quorvane_page_scripts ALL DEPENDS ${QUORVANE_PAGE_SCRIPTS})
 
+
+if(QUORVANE_BUILD_TESTS)
+  add_test(NAME PageScriptsLint COMMAND ${QUORVANE_NODE} node_modules/eslint/bin/eslint.js --max-warnings=0 .
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  set_tests_properties(PageScriptsLint PROPERTIES TIMEOUT 120 LABELS lint)
+endif()

@@ -324,6 +324,9 @@ describe('held on-screen keys', () => {
   const recordKeys = (page) => page.evaluate((keyEvent) => {
     window.routed = [];
     window.sent = [];
+    // The loader's stub for an export puts the program's own function in
+    // its place on its first call, which would drop a wrapper of the stub.
+    window.Module._qv_route_key(0, 0);
     const route = window.Module._qv_route_key;
     window.Module._qv_route_key = (key, alt) => {
       window.routed.push(key);

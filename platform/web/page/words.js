@@ -15,12 +15,12 @@ const pixels = (value) => value.toFixed(2) + ' px';
 const percent = (share) => (100 * share).toFixed(1) + ' %';
 const amplitude = (share) => share.toFixed(3) + ' A';
 
-// A share of the amplitude in decibels, to one decimal; a level that rounds
-// to zero is "0.0 dB", never "-0.0 dB", and no level at all is minus infinity.
+// A share of the amplitude in decibels, to one decimal, and no level at all
+// as minus infinity. A level just below the peak is "0.0 dB", never
+// "-0.0 dB": the tenths are rounded first, and toFixed writes -0 as 0.
 export function decibels(share) {
   if (!(share > 0)) return '-\u221e dB';
-  const tenths = Math.round(200 * Math.log10(share));
-  return (tenths === 0 ? 0 : tenths / 10).toFixed(1) + ' dB';
+  return (Math.round(200 * Math.log10(share)) / 10).toFixed(1) + ' dB';
 }
 
 // The readout's rows by the ids of their values (readout-<id>); '-' where

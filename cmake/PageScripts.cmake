@@ -8,7 +8,8 @@
 #
 # Sets QUORVANE_PAGE_SCRIPTS to the bundle, made by the target
 # quorvane_page_scripts; with the tests, adds the lint of the page's scripts,
-# the tests' scripts and the tools (PageScriptsLint).
+# the tests' scripts and the tools (PageScriptsLint), and the unit tests under
+# Node of the modules that touch no page (PageScriptsUnitTest).
 
 set(QUORVANE_ESBUILD ${CMAKE_CURRENT_SOURCE_DIR}/node_modules/.bin/esbuild)
 if(NOT EXISTS ${QUORVANE_ESBUILD})
@@ -61,9 +62,11 @@ add_custom_command(
   VERBATIM)
 add_custom_target(quorvane_page_scripts ALL DEPENDS ${QUORVANE_PAGE_SCRIPTS})
 
-
 if(QUORVANE_BUILD_TESTS)
   add_test(NAME PageScriptsLint COMMAND ${QUORVANE_NODE} node_modules/eslint/bin/eslint.js --max-warnings=0 .
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set_tests_properties(PageScriptsLint PROPERTIES TIMEOUT 120 LABELS lint)
+  add_test(NAME PageScriptsUnitTest COMMAND ${QUORVANE_NODE} --test ${CMAKE_CURRENT_SOURCE_DIR}/tests/web/unit/)
+  set_tests_properties(PageScriptsUnitTest PROPERTIES ENVIRONMENT "QUORVANE_PAGE_MODULES=${QUORVANE_PAGE_MODULES}"
+                                                      TIMEOUT 120 LABELS unit)
 endif()

@@ -54,11 +54,15 @@ endforeach()
 # the white space of a build that ships but keeps every name; the bundler
 # shortens the names inside the function (1.4 KB off the gzipped script).
 set(QUORVANE_PAGE_SCRIPTS ${PROJECT_BINARY_DIR}/page-bundle/quorvane-page.js)
+set(QUORVANE_PAGE_NAMES)
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(QUORVANE_PAGE_NAMES --minify-identifiers)
+endif()
 add_custom_command(
   OUTPUT ${QUORVANE_PAGE_SCRIPTS}
   COMMAND ${QUORVANE_ESBUILD} ${QUORVANE_PAGE_MODULES}/main.js --bundle --format=esm
           --target=${QUORVANE_PAGE_TARGETS} --log-level=warning "--banner:js=(function () { 'use strict';"
-          "--footer:js=})();" $<$<NOT:$<CONFIG:Debug>>:--minify-identifiers> --outfile=${QUORVANE_PAGE_SCRIPTS}
+          "--footer:js=})();" ${QUORVANE_PAGE_NAMES} --outfile=${QUORVANE_PAGE_SCRIPTS}
   DEPENDS ${QUORVANE_PAGE_COPIES} ${QUORVANE_PAGE_SHARED}
   COMMENT "The page's scripts in one script, ${QUORVANE_PAGE_SCRIPTS}"
   VERBATIM)

@@ -9,6 +9,7 @@
 #include "platform/DrawingSurface.h"
 
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -51,11 +52,40 @@ struct TextMeasure {
     Font systemFont;
 };
 
+// The picture the display shows, in terms that hold on any screen: the
+// share of its period the pulse fills, the period as a share of the client
+// width, and the traces on.
+struct Picture {
+    double dutyCycle = 0.0;
+    double periodShare = 0.0;
+    int tracesOn = 0;
+};
+
+// The keys that take a display just repainted (the default pulse for its
+// width, no trace on) to a state, played one after the other as a user
+// would press them; and whether a rule stopped a parameter short of what was
+// asked, where the keys reach no further on this screen.
+struct KeyPlan {
+    std::vector<unsigned> keys;
+    bool widthStopped = false;
+    bool periodStopped = false;
+};
+
 Readout ReadoutOf(const DetectorState& state, bool outOfStep);
 // A full repaint draws no traces but leaves their flags, so it puts the
 // screen out of step whenever a flag is on.
 bool OutOfStepAfterRepaint(const DetectorState& state);
 LinkState LinkStateOf(const DetectorState& state);
+Picture PictureOf(const DetectorState& state);
+
+// To the state nearest the picture that the keys reach on a client
+// `clientWidth` pixels wide: the period first, as near its share of the
+// width as the rules let it come, then the width, as near the duty cycle at
+// that period; then the traces.
+KeyPlan PlanPicture(int clientWidth, const Picture& picture);
+// The given number of key steps from the defaults (negative: Down and Left),
+// then the traces.
+KeyPlan PlanSteps(int clientWidth, int widthSteps, int periodSteps, int tracesOn);
 
 // The smallest client area on which every text the display draws (with all
 // traces on) lies inside the area, clear of every other text and of the

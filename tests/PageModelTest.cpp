@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace qv {
 namespace {
@@ -123,6 +125,92 @@ TEST(LegibilityTest, SmallestClientOnWhichEveryTextStandsClear) {
     EXPECT_EQ(detectorState.lineHeight, before.lineHeight);
     drawingKit = saved;
     detectorState = DetectorState{};
+}
+
+} // namespace
+} // namespace qv
+
+namespace qv {
+namespace {
+
+constexpr unsigned kLeft = 0x25, kUp = 0x26, kRight = 0x27, kF1 = 0x70, kF3 = 0x72;
+
+// A plan's keys as runs: {key, how many times} in order.
+std::vector<std::pair<unsigned, int>> Runs(const std::vector<unsigned>& keys) {
+    std::vector<std::pair<unsigned, int>> runs;
+    for (const unsigned key : keys) {
+        if (!runs.empty() && runs.back().first == key) {
+            ++runs.back().second;
+        } else {
+            runs.emplace_back(key, 1);
+        }
+    }
+    return runs;
+}
+
+using RunList = std::vector<std::pair<unsigned, int>>;
+
+TEST(KeyPlanTest, StepsFromTheDefaultsInAnOrderEveryRuleAllows) {
+    struct Case {
+        const char* name;
+        int clientWidth, widthSteps, periodSteps, tracesOn;
+        RunList keys;
+        bool widthStopped, periodStopped;
+    };
+    const Case cases[] = {
+        {"a longer period goes first", 1000, 3, 2, kPeakBit | kAverageBit,
+         {{kRight, 2}, {kUp, 3}, {kF1, 1}, {kF3, 1}}, false, false},
+        {"a shorter period goes last", 1000, 2, -3, 0, {{kUp, 2}, {kLeft, 3}}, false, false},
+        // w = 10 + 35 = 45 <= 0.91 * 50; 46 is not.
+        {"the widest pulse at 1000", 1000, 40, 0, 0, {{kUp, 35}}, true, false},
+        // P = 50 - 39 = 11: 10 <= 0.91 * 11 = 10.01; at 10 it is not.
+        {"the shortest period at 1000", 1000, 0, -45, 0, {{kLeft, 39}}, false, true},
+        // 5 * 126 = 630 > (5 * 1000) / 8 = 625.
+        {"the longest period at 1000", 1000, 0, 80, 0, {{kRight, 75}}, false, true},
+        {"no narrower than the default", 1000, -2, 0, 0, {}, true, false},
+        {"a zero-width client takes no step", 0, 3, 3, kAverageBit, {{kF3, 1}}, true, true},
+    };
+    for (const Case& c : cases) {
+        const KeyPlan plan = PlanSteps(c.clientWidth, c.widthSteps, c.periodSteps, c.tracesOn);
+        EXPECT_EQ(Runs(plan.keys), c.keys) << c.name;
+        EXPECT_EQ(plan.widthStopped, c.widthStopped) << c.name;
+        EXPECT_EQ(plan.periodStopped, c.periodStopped) << c.name;
+    }
+}
+
+TEST(KeyPlanTest, APictureComesOutTheSameOnEveryScreen) {
+    // 12 / 52 of the period, the period 52 / 1000 of the width.
+    const Picture picture = PictureOf(After(1000, 600, 2, 2, kQuasiPeakBit));
+    EXPECT_DOUBLE_EQ(picture.dutyCycle, 12.0 / 52.0);
+    EXPECT_DOUBLE_EQ(picture.periodShare, 0.052);
+    EXPECT_EQ(picture.tracesOn, kQuasiPeakBit);
+
+    struct Case {
+        const char* name;
+        int clientWidth;
+        Picture picture;
+        RunList keys;
+        bool widthStopped;
+    };
+    const Case cases[] = {
+        // P* = 43.3: 7 steps down from 50; w* = 0.26 * 43 = 11.18: one step up from 10.
+        {"26 % every 4.33 % at 1000", 1000, {0.26, 0.0433, 0}, {{kUp, 1}, {kLeft, 7}}, false},
+        // P stays 42.2; w* = 0.756 * 42.2 = 31.90: 23 steps up from 8.44.
+        {"75.6 % every 5 % at 844", 844, {0.756, 0.05, kAverageBit}, {{kUp, 23}, {kF3, 1}}, false},
+        // P* = 0.052 * 3840 = 199.68: 8 steps up from 192 to 200; w* = 0.2308 * 200 = 46.15: 8 up from 38.4.
+        {"the picture above at 3840", 3840, picture, {{kRight, 8}, {kUp, 8}, {0x71, 1}}, false},
+        // P* = 0.052 * 390 = 20.28: one step up from 19.5; w* = 0.2308 * 20.5 = 4.73: one up from 3.9.
+        {"the picture above at 390", 390, picture, {{kRight, 1}, {kUp, 1}, {0x71, 1}}, false},
+        // w* = 0.95 * 50 = 47.5 is past 0.91 * 50: the widest the rules allow, 45.
+        {"wider than the rules allow", 1000, {0.95, 0.05, 0}, {{kUp, 35}}, true},
+        {"a share that is not a number keeps the default period", 1000, {0.2, std::nan(""), 0}, {}, false},
+        {"a share beyond the width is the longest period", 1000, {0.2, 1e300, 0}, {{kRight, 75}, {kUp, 15}}, false},
+    };
+    for (const Case& c : cases) {
+        const KeyPlan plan = PlanPicture(c.clientWidth, c.picture);
+        EXPECT_EQ(Runs(plan.keys), c.keys) << c.name;
+        EXPECT_EQ(plan.widthStopped, c.widthStopped) << c.name;
+    }
 }
 
 } // namespace

@@ -28,8 +28,7 @@ set(QUORVANE_PAGE_SHARED ${QUORVANE_PAGE_MODULES}/generated/shared.js)
 set(QUORVANE_PAGE_TARGETS chrome80,firefox102,safari15.4)
 
 add_executable(quorvane_page_constants tools/web/PageConstants.cpp)
-target_include_directories(quorvane_page_constants PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(quorvane_page_constants PRIVATE quorvane_warnings)
+quorvane_whole_tree(quorvane_page_constants)
 target_link_options(quorvane_page_constants PRIVATE -sENVIRONMENT=node -sNODERAWFS=1)
 add_custom_command(
   OUTPUT ${QUORVANE_PAGE_SHARED}

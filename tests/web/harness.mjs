@@ -153,7 +153,7 @@ export async function press(page, ...keys) {
 
 export async function readout(page) {
   return page.evaluate(() => Object.fromEntries(
-    [...document.querySelectorAll('#readout dd')].map((dd) => [dd.id.replace('readout-', ''), dd.textContent])));
+    [...document.querySelectorAll('#readout td[id]')].map((td) => [td.id.replace('readout-', ''), td.textContent])));
 }
 
 // Opens the page, presses `keys`, runs `script` on it, and fails on any page

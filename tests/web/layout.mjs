@@ -50,7 +50,7 @@ export function pageBoxes() {
     pixels: [canvas.width, canvas.height],
     rendering: getComputedStyle(canvas).imageRendering,
     readout: box(document.getElementById('readout')),
-    values: [...document.querySelectorAll('#readout dd')].map(box),
+    values: [...document.querySelectorAll('#readout td[id]')].map(box),
     keys: [...document.querySelectorAll('#keys button, #controls button')]
       .filter((b) => !b.hidden).map((b) => ({ name: b.textContent.trim(), ...box(b) })),
   };

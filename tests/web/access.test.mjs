@@ -3,13 +3,11 @@
 // say, Tab order and focus rings, boxes that the browser cannot close behind
 // the program's back, a box that fits a phone, and held on-screen keys.
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { after, before, describe, test } from 'node:test';
 
-import { press, readout, settle, sizeCanvas, startBrowser, withDisplay as withDisplayIn } from './harness.mjs';
+import { axeViolations, press, readout, settle, sizeCanvas, startBrowser, withDisplay as withDisplayIn }
+  from './harness.mjs';
 import { decodePng } from './png.mjs';
-
-const axeSource = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -19,12 +17,6 @@ const withDisplay = (options, script, keys) => withDisplayIn(session, options, s
 
 const at1000x600 = { canvas: { width: 1000, height: 600 } };
 const openBoxes = (page) => page.locator('dialog[open]');
-
-async function axeViolations(page) {
-  await page.addScriptTag({ path: axeSource });
-  const result = await page.evaluate(() => window.axe.run(document));
-  return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-}
 
 // The canvas's node in the browser's accessibility tree, as a screen reader
 // gets it through the DevTools protocol.

@@ -89,6 +89,11 @@ describe('descriptionOf', () => {
       'the model\'s 10.79 px every 53.95 px, duty cycle 20.0 %. Peak off. Quasi-peak off. Average on: the magenta ' +
       'line at 0.199 A (-14.0 dB), on whole pixels; the model\'s mean A \u00b7 w/P is 0.200 A (-14.0 dB), and the ' +
       'pulses as drawn average 0.189 A (-14.5 dB).'],
+    // 11/52 = 21.15 %; 11/52.95 = 20.77 %.
+    ['a whole pulse width with a period drawn short', { ...UNEVEN, width: 11, drawnWidth: 11, period: 52.95,
+      drawnPeriod: 52, duty: 11 / 52.95, on: 0 },
+    'Five rectangular pulses drawn 11 px wide, one every 52 px, duty cycle 21.2 %; the detectors\' lines follow ' +
+      'the model\'s 11.00 px every 52.95 px, duty cycle 20.8 %. Peak off. Quasi-peak off. Average off.'],
   ];
   for (const [name, model, words] of CASES) {
     test(name, () => assert.equal(descriptionOf(model), words));

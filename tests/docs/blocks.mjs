@@ -92,7 +92,7 @@ export function substitute(entry) {
   let script = entry.block;
   for (const [from, to] of entry.substitutions ?? []) {
     if (!script.includes(from)) throw new Error(`${entry.file}: "${from}" is not in the block:\n${entry.block}`);
-    script = script.replace(from, to);
+    script = script.replace(from, () => to);
   }
   return script;
 }

@@ -89,8 +89,8 @@ describe('holding the blocks against the table', () => {
 describe('the script run for a row', () => {
   test('the block with each substitution made once', () => {
     const row = { file: 'README.md', block: 'ctest --preset linux\nbuild/linux/quorvane',
-      substitutions: [['ctest --preset linux', "ctest --preset linux -R '^ModelTest'"], ['build/', 'run build/']] };
-    assert.equal(substitute(row), "ctest --preset linux -R '^ModelTest'\nrun build/linux/quorvane");
+      substitutions: [['ctest --preset linux', "ctest --preset linux -R '^Model$'"], ['build/', 'run build/']] };
+    assert.equal(substitute(row), "ctest --preset linux -R '^Model$'\nrun build/linux/quorvane");
   });
 
   test('a substitution whose text is not in the block fails', () => {

@@ -73,7 +73,7 @@ const TABLE = [
     file: 'docs/building.md',
     block: 'cmake --preset linux && cmake --build --preset linux && ctest --preset linux\nbuild/linux/quorvane',
     substitutions: [
-      ['ctest --preset linux', "ctest --preset linux -R '^ModelTest[.]'"],
+      ['ctest --preset linux', "ctest --preset linux -R '^DetectorStateTest[.]'"],
       ['\nbuild/linux/quorvane', `\n${UNTIL_WINDOW} build/linux/quorvane`],
     ],
     minutes: 30,
@@ -132,7 +132,7 @@ const TABLE = [
     substitutions: [
       // ./test has installed them; this checks that each package is there by that name.
       ['sudo apt-get install', 'dpkg-query --show'],
-      ['ctest --preset mingw', "ctest --preset mingw -R '^ModelTest[.]'"],
+      ['ctest --preset mingw', "ctest --preset mingw -R '^DetectorStateTest[.]'"],
       ['wine build/mingw/quorvane.exe', `WINEPREFIX=$PWD/build/docs-wine ${UNTIL_WINDOW} wine build/mingw/quorvane.exe`],
     ],
     minutes: 15,
@@ -184,7 +184,7 @@ const TABLE = [
   },
   {
     file: 'docs/browser.md',
-    block: 'cmake --preset site && cmake --build --preset site && npm ci\nnode bench/web-key-cost.mjs build/site/site',
+    block: 'cmake --preset web && cmake --build --preset web && npm ci\nnode bench/web-key-cost.mjs',
     minutes: 10,
   },
   {

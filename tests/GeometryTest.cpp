@@ -3,7 +3,7 @@
 #include "app/DrawingKit.h"
 #include "app/MainWindow.h"
 #include "model/DetectorState.h"
-#include "platform/web/Readout.h"
+#include "app/PageModel.h"
 #include "tests/NamedCases.h"
 #include "tests/RecordingSurface.h"
 #include "traces/Levels.h"
@@ -515,8 +515,10 @@ TEST_F(GeometryTest, NoPeriodLeftByTheKeysDrawsNoDetectorTrace) {
 // any undefined conversion into a failure).
 TEST_F(GeometryTest, ExtremeParametersStayDefined) {
     const int sizes[][2] = {{0, 0}, {1, 1}, {3, 2}, {7, 600}, {1000, 0}, {1000, 600}, {4096, 4096}, {65535, 65535}};
+    using Rule = void (*)();
+    const Rule rules[] = {WidenPulse, LengthenPeriod};
     for (const auto& size : sizes) {
-        for (void (*rule)() : {WidenPulse, LengthenPeriod}) {
+        for (const Rule rule : rules) {
             detectorState = DetectorState{};
             Repaint(size[0], size[1]);
             for (int i = 0; i < 10000; ++i) {
@@ -542,7 +544,9 @@ TEST_F(GeometryTest, ExtremeParametersStayDefined) {
 }
 
 // The levels the painters draw at and the page's readout reports, worked out
-// by hand from the formulas of the average and quasi-peak traces.
+// by hand from the formulas of the average and quasi-peak traces; the
+// readout gives a line's height above the baseline (3H)/4 as a share of the
+// amplitude H/2.
 TEST(LevelsTest, WorkedLevelsAndTheirShareOfTheAmplitude) {
     struct Case {
         const char* name;
@@ -561,6 +565,7 @@ TEST(LevelsTest, WorkedLevelsAndTheirShareOfTheAmplitude) {
     };
     for (const Case& c : cases) {
         DetectorState state;
+        state.clientHeight = c.height;
         state.pulseWidth = c.pulse;
         state.pulsePeriod = c.period;
         state.dischargeTau = c.tau;
@@ -569,8 +574,10 @@ TEST(LevelsTest, WorkedLevelsAndTheirShareOfTheAmplitude) {
         EXPECT_EQ(levels.yAverage, c.yAverage) << c.name;
         EXPECT_EQ(levels.yStart, c.yStart) << c.name;
         EXPECT_EQ(levels.yMeter, c.yMeter) << c.name;
-        EXPECT_DOUBLE_EQ(web::ShareOfAmplitude(levels, levels.yAverage), c.averageShare) << c.name;
-        EXPECT_DOUBLE_EQ(web::ShareOfAmplitude(levels, levels.yMeter), c.meterShare) << c.name;
+        const Readout readout = ReadoutOf(state, false);
+        ASSERT_TRUE(readout.hasLevels) << c.name;
+        EXPECT_DOUBLE_EQ(readout.averageShare, c.averageShare) << c.name;
+        EXPECT_DOUBLE_EQ(readout.meterShare, c.meterShare) << c.name;
     }
     EXPECT_FALSE(HasLevels(DetectorState{})) << "a zero-width client has no period";
 }

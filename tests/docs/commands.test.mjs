@@ -112,16 +112,6 @@ const TABLE = [
   {
     file: 'docs/windows.md',
     block: [
-      'cmake -B build\\windows -G "Visual Studio 17 2022" -A x64',
-      'cmake --build build\\windows --config RelWithDebInfo',
-      'ctest --test-dir build\\windows -C RelWithDebInfo',
-      'build\\windows\\RelWithDebInfo\\quorvane.exe',
-    ].join('\n'),
-    notRun: 'needs Windows and Visual Studio',
-  },
-  {
-    file: 'docs/windows.md',
-    block: [
       'sudo apt-get install g++-mingw-w64-x86-64 googletest wine wine64 fonts-wine fonts-liberation \\',
       '    xvfb xdotool imagemagick',
       'cmake --preset mingw',

@@ -3,7 +3,7 @@
 target graph, as docs/architecture.svg.
 
 Each of the three builds (the Qt program, the Windows program, the web page)
-is configured in a scratch folder with CMake's --graphviz; the libraries and
+is configured in build/architecture/ with CMake's --graphviz; the libraries and
 programs of all three are drawn together, with the toolkit libraries they
 link to directly. Tests, benchmarks, the fuzzer, the test pages and the
 warning flags are left out. Needs CMake, Graphviz's dot, and the toolchains
@@ -27,7 +27,7 @@ BUILDS = {
 }
 
 LEFT_OUT = re.compile(r"_tests?$|_test_page|_one_file$|^quorvane_warnings$|^quorvane_session_keeper$"
-                      r"|^quorvane_client_probe$|^quorvane-bench$|^quorvane-fuzz$")
+                      r"|^quorvane_sanitizers$|^quorvane_client_probe$|^quorvane-bench$|^quorvane-fuzz$")
 
 NODE = re.compile(r'^\s*"(node\d+)" \[ label = "([^"]+)", shape = (\w+) \];')
 EDGE = re.compile(r'^\s*"(node\d+)" -> "(node\d+)".*// (\S+) -> (\S+)$')
@@ -80,13 +80,18 @@ STYLE = {
 }
 
 
+# The interface library the layers link for the window system; each build
+# makes it the backend it has, so its links are drawn dashed.
+PLATFORM = "quorvane_platform"
+
+
 def dot_source(kinds, links):
     lines = ['digraph "Quorvane" {', '  rankdir=TB;', '  node [fontname="Liberation Sans", fontsize=12];',
              '  edge [color="#555555"];']
     for name in sorted(kinds):
         lines.append(f'  "{name}" [{STYLE[kinds[name]]}];')
     for a, b in sorted(links):
-        lines.append(f'  "{a}" -> "{b}";')
+        lines.append(f'  "{a}" -> "{b}"{" [style=dashed]" if a == PLATFORM else ""};')
     lines.append("}")
     return "\n".join(lines) + "\n"
 
@@ -94,7 +99,7 @@ def dot_source(kinds, links):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--output", type=pathlib.Path, default=SOURCE / "docs" / "architecture.svg")
-    parser.add_argument("--scratch", type=pathlib.Path, default=SOURCE / "build" / "layers")
+    parser.add_argument("--scratch", type=pathlib.Path, default=SOURCE / "build" / "architecture")
     args = parser.parse_args()
     args.scratch.mkdir(parents=True, exist_ok=True)
     kinds, links = layer_graph(args.scratch.resolve())

@@ -2,12 +2,13 @@
 # Runs a command that serves the page on this machine until it prints URL,
 # asks for the page there, and ends the command and everything it started.
 # It runs in a network namespace of its own, with only a loopback, so it can
-# take its port whatever else serves on this machine. Needs root (unshare).
+# take its port whatever else serves on this machine (a user namespace too,
+# so it needs no root).
 #
 #   until-served.sh URL COMMAND [ARGUMENT...]
 set -uo pipefail
 if [ -z "${QUORVANE_OWN_NETWORK:-}" ]; then
-    exec env QUORVANE_OWN_NETWORK=1 unshare --net bash "$0" "$@"
+    exec env QUORVANE_OWN_NETWORK=1 unshare --map-root-user --net bash "$0" "$@"
 fi
 url=$1
 shift

@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "model/DetectorState.h"
+#include "model/Numeric.h"
 #include "traces/Levels.h"
 
 #include <algorithm>
@@ -47,6 +48,8 @@ Readout ReadoutOf(const DetectorState& s, bool outOfStep) {
     readout.pulseWidth = s.pulseWidth;
     readout.pulsePeriod = s.pulsePeriod;
     readout.dutyCycle = s.pulsePeriod > 0.0 ? s.pulseWidth / s.pulsePeriod : 0.0;
+    readout.drawnWidth = Trunc(s.pulseWidth);
+    readout.drawnPeriod = Trunc(s.pulsePeriod);
     readout.hasLevels = HasLevels(s) && s.clientHeight / 2 > 0;
     if (readout.hasLevels) {
         const DetectorLevels levels = ComputeLevels(s, s.clientHeight);

@@ -24,6 +24,9 @@ struct Readout {
     double pulseWidth = 0.0;
     double pulsePeriod = 0.0;
     double dutyCycle = 0.0; // w/P, also the exact mean as a share of the amplitude
+    // The pulse as drawn, on whole pixels: trunc(w) wide every trunc(P).
+    int drawnWidth = 0;
+    int drawnPeriod = 0;
     bool hasLevels = false;
     double averageShare = 0.0; // the drawn average line above the baseline, as a share of the amplitude
     double meterShare = 0.0;   // the drawn metered-value line, likewise

@@ -237,11 +237,20 @@ TEST_P(StaticScreenTest, TitleCreditAndInstructionLines) {
     surface.fontMetrics[kLabelFont.handle] = TextMetrics{30, 3, 15};
     DrawStaticScreen(surface);
 
-    const auto* title = surface.FindText("Lindrossa");
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->x, c.titleX);
-    ASSERT_GE(surface.texts.size(), 2U);
-    EXPECT_EQ(surface.texts[1].x, c.creditX);
+    ASSERT_EQ(surface.texts.size(), 11U) << "the title, the credit and nine instruction lines";
+    const auto& title = surface.texts[0];
+    EXPECT_EQ(title.text, "Lindrossa");
+    EXPECT_EQ(title.x, c.titleX);
+    EXPECT_EQ(title.y, 5);
+    EXPECT_EQ(title.align, TextAlign::Center);
+    EXPECT_EQ(title.font, kTitleFont);
+    EXPECT_EQ(title.color, kBlack);
+    const auto& credit = surface.texts[1];
+    EXPECT_EQ(credit.x, c.creditX);
+    EXPECT_EQ(credit.y, 5);
+    EXPECT_EQ(credit.align, TextAlign::Right);
+    EXPECT_TRUE(credit.systemFont);
+    EXPECT_EQ(credit.color, kBlack);
 
     struct Line {
         const char* text;
@@ -264,6 +273,9 @@ TEST_P(StaticScreenTest, TitleCreditAndInstructionLines) {
         ASSERT_NE(text, nullptr) << line.text;
         EXPECT_EQ(text->x, line.right ? c.rightX : c.leftX) << line.text;
         EXPECT_EQ(text->y, c.rows[line.row]) << line.text;
+        EXPECT_EQ(text->align, TextAlign::LeftTop) << line.text;
+        EXPECT_TRUE(text->systemFont) << line.text;
+        EXPECT_EQ(text->color, kRed) << line.text;
     }
     EXPECT_EQ(detectorState.lineHeight, 33) << "the label font's height plus its external leading";
 }
@@ -272,7 +284,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StaticScreenTest,
     ::testing::Values(
         StaticCase{"OddWidthLeading1001x601", 1001, 601, {16, 2, 8}, 500, 991, 8, 500, {493, 511, 529, 547, 565}},
-        StaticCase{"OddWidthLeading993x602", 993, 602, {13, 2, 7}, 496, 983, 7, 496, {512, 527, 542, 557, 572}}),
+        StaticCase{"OddWidthLeading993x602", 993, 602, {13, 2, 7}, 496, 983, 7, 496, {512, 527, 542, 557, 572}},
+        // 777 / 2 = 388; lines 15 + 1 apart: 503 - 6 * 16 = 407 and on.
+        StaticCase{"OddWidthLeading777x503", 777, 503, {15, 1, 6}, 388, 767, 6, 388, {407, 423, 439, 455, 471}}),
     test::CaseName());
 
 // The three traces' labels at heights of each remainder mod 4, where

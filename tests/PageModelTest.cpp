@@ -44,6 +44,12 @@ TEST(ReadoutTest, ValuesOfTheStateGiven) {
     EXPECT_EQ(empty.dutyCycle, 0.0) << "no period, no quotient";
     EXPECT_FALSE(empty.hasLevels);
 
+    // At 1366 the default pulse is 13.66 px every 68.3 px, drawn 13 px every 68 px.
+    const Readout fractional = ReadoutOf(After(1366, 768, 0, 0), false);
+    EXPECT_DOUBLE_EQ(fractional.dutyCycle, 0.2);
+    EXPECT_EQ(fractional.drawnWidth, 13);
+    EXPECT_EQ(fractional.drawnPeriod, 68);
+
     const Readout flat = ReadoutOf(After(1000, 1, 0, 0), false);
     EXPECT_DOUBLE_EQ(flat.dutyCycle, 0.2);
     EXPECT_FALSE(flat.hasLevels) << "a client one pixel high has no amplitude";

@@ -12,7 +12,7 @@
 // after building the page with the hooks the tests' helper reads
 // (build/web/test-site, the default SITE):
 //
-//   cmake --preset web && cmake --build --preset web && npm ci
+//   npm ci && cmake --preset web && cmake --build --preset web
 //   node bench/web-key-cost.mjs [SITE]
 //
 // The machine this runs on is usually shared: run it twice and compare.

@@ -5,7 +5,7 @@
 
 // clang-format off
 EM_JS(void, qv_show_key_state, (int peak, int quasiPeak, int average, int widthSteps, int periodSteps, int afterKey),
-      { QvLink.showKeyState(peak, quasiPeak, average, widthSteps, periodSteps, afterKey); });
+      { QvPage.showKeyState(peak, quasiPeak, average, widthSteps, periodSteps, afterKey); });
 // clang-format on
 
 namespace qv::web {

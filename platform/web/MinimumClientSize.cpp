@@ -7,7 +7,7 @@
 #include <emscripten/emscripten.h>
 
 // clang-format off
-EM_JS(void, qv_show_minimum_client_size, (int width, int height), { QvScreen.setMinimum(width, height); });
+EM_JS(void, qv_show_minimum_client_size, (int width, int height), { QvPage.setMinimumClientSize(width, height); });
 // clang-format on
 
 namespace qv::web {

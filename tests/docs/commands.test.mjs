@@ -26,7 +26,9 @@ const clone = path.join(work, 'clone');
 const version = readFileSync(path.join(sourceDir, 'CMakeLists.txt'), 'utf8').match(/project\(\w+ VERSION ([\d.]+)/)[1];
 
 const UNTIL_WINDOW = 'tests/docs/until-window.sh "^Quorvane$"';
-const UNTIL_SERVED = 'tests/docs/until-served.sh http://localhost:8000';
+// The page is served in a network of its own, which reaches no registry: the
+// clone's node modules are installed first, as ./run web would install them.
+const UNTIL_SERVED = 'npm ci --no-audit --no-fund --loglevel=error && tests/docs/until-served.sh http://localhost:8000';
 
 const pngSize = (file) => {
   const bytes = readFileSync(file);
@@ -65,7 +67,7 @@ const TABLE = [
   },
   {
     file: 'docs/building.md',
-    block: 'cmake --preset site && cmake --build --preset site --target package   # build/site/quorvane-<version>-web.zip',
+    block: 'npm ci && cmake --preset site && cmake --build --preset site --target package   # build/site/quorvane-<version>-web.zip',
     minutes: 10,
     then: expectFiles(`build/site/quorvane-${version}-web.zip`),
   },
@@ -99,7 +101,7 @@ const TABLE = [
   },
   {
     file: 'docs/pictures.md',
-    block: 'tools/docs/layers.py',
+    block: 'npm ci && tools/docs/layers.py',
     minutes: 5,
     then: () => assert.deepEqual(changedFiles('docs'), [],
       'docs/architecture.svg is what tools/docs/layers.py draws now; run it and commit docs/architecture.svg'),
@@ -165,7 +167,7 @@ const TABLE = [
   },
   {
     file: 'docs/browser.md',
-    block: 'cmake --preset site && cmake --build --preset site\n(cd tools/lighthouse && npm ci) && node tools/lighthouse/measure.mjs build/site/site',
+    block: 'npm ci && cmake --preset site && cmake --build --preset site\n(cd tools/lighthouse && npm ci) && node tools/lighthouse/measure.mjs build/site/site',
     minutes: 10,
     then: (output) => {
       assert.match(output, /^phone: performance \d+, accessibility \d+, best-practices \d+, seo \d+$/m);
@@ -174,7 +176,7 @@ const TABLE = [
   },
   {
     file: 'docs/browser.md',
-    block: 'cmake --preset web && cmake --build --preset web && npm ci\nnode bench/web-key-cost.mjs',
+    block: 'npm ci && cmake --preset web && cmake --build --preset web\nnode bench/web-key-cost.mjs',
     minutes: 10,
   },
   {

@@ -6,8 +6,9 @@ Each of the three builds (the Qt program, the Windows program, the web page)
 is configured in build/architecture/ with CMake's --graphviz; the libraries and
 programs of all three are drawn together, with the toolkit libraries they
 link to directly. Tests, benchmarks, the fuzzer, the test pages and the
-warning flags are left out. Needs CMake, Graphviz's dot, and the toolchains
-./test installs (MinGW-w64, Emscripten).
+warning flags are left out. Needs CMake, Graphviz's dot, the toolchains
+./test installs (MinGW-w64, Emscripten), and `npm ci` for the page's bundler,
+which the web build's configuration looks for.
 
     tools/docs/layers.py [--output docs/architecture.svg]
 """

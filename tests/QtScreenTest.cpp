@@ -179,7 +179,7 @@ TEST(QtScreenDialogTest, AsksForACaptionAndACloseBoxOnly) {
         Present();
         bool checked = false;
         QTimer::singleShot(50, [&] {
-            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+            auto* dialog = test::OpenBox<Dialog>();
             ASSERT_NE(dialog, nullptr);
             Present();
             auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -200,7 +200,7 @@ TEST(QtScreenDialogTest, AsksForACaptionAndACloseBoxOnly) {
             ASSERT_EQ(owner.size(), 1U);
             EXPECT_EQ(owner[0], static_cast<std::uint32_t>(window->winId()));
             checked = true;
-            dialog->done(0);
+            EndDialog(dialog, 0);
         });
         QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &press);
@@ -240,8 +240,8 @@ class TypistAtTheOpeningDialog {
 public:
     explicit TypistAtTheOpeningDialog(const QStringList& keys) : keys_(keys) {
         QObject::connect(&watch_, &QTimer::timeout, [this] {
-            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isVisible()) {
+            auto* dialog = test::OpenBox<Dialog>();
+            if (dialog == nullptr) {
                 return;
             }
             watch_.stop();
@@ -281,7 +281,7 @@ void TypeAheadIntoTheDialog() {
             QTimer giveUp;
             giveUp.setSingleShot(true);
             QObject::connect(&giveUp, &QTimer::timeout, [&] {
-                if (auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget())) {
+                if (auto* dialog = test::OpenBox<Dialog>()) {
                     leftOpen = true;
                     EndDialog(dialog, 0);
                 }
@@ -291,7 +291,7 @@ void TypeAheadIntoTheDialog() {
             TypeAtOnce(story.keys);
             const bool settled = test::WaitFor([&] {
                 Present();
-                return QApplication::activeModalWidget() == nullptr && detectorState.peakOn == story.peakOn &&
+                return test::OpenBox() == nullptr && detectorState.peakOn == story.peakOn &&
                        detectorState.quasiPeakOn == story.quasiPeakOn;
             });
             giveUp.stop();

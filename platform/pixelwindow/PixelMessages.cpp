@@ -91,10 +91,11 @@ bool Finished(const Loop& loop) {
     return (*loop.done)() || (loop.owner != nullptr && !Alive(loop.owner));
 }
 
-// The box whose loop is innermost takes every key while it is up.
+// The box whose loop is innermost takes every key while it is up; a loop
+// takes nothing once its box is done.
 int BoxTakingKeys() {
     const std::vector<Loop*>& loops = State().loops;
-    return !loops.empty() && loops.back()->box != 0 && !Finished(*loops.back()) ? loops.back()->box : 0;
+    return !loops.empty() ? loops.back()->box : 0;
 }
 
 Window* FirstToRepaint() {

@@ -224,11 +224,12 @@ void ReportCommand(int box, int controlId) {
 // A tick that is still waiting is not queued twice, as the platform's timer
 // message is a flag rather than a queued message.
 void ReportTimerTick(Window* window, int handle) {
-    for (const auto& [id, toolkitHandle] : PixelsOf(window).timers) {
-        if (toolkitHandle != handle) {
+    for (const auto& timer : PixelsOf(window).timers) {
+        if (timer.second != handle) {
             continue;
         }
         std::vector<Tick>& ticks = State().ticks;
+        const unsigned id = timer.first;
         const bool waiting = std::any_of(ticks.begin(), ticks.end(),
                                          [&](const Tick& tick) { return tick.window == window && tick.id == id; });
         if (!waiting) {

@@ -208,11 +208,24 @@ TEST(QtScreenDialogTest, AsksForACaptionAndACloseBoxOnly) {
     });
 }
 
+// A request to the X server and its reply: the server sends this program
+// every event it made before the request ahead of the reply, so once the
+// reply is in, Qt has those events to deliver.
+void XRoundTrip() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    std::free(xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
+}
+
 // Keys typed at once, as a user types ahead of the program: xdotool puts them
 // in the X server's queue with no delay between them, before the program
-// has handled the first.
+// has handled the first. Once it returns the server has them all; the round
+// trip makes sure they are on their way here before a story looks for what
+// they did, so a story whose keys leave the flags as they were cannot end
+// before its keys arrive.
 void TypeAtOnce(const QStringList& keys) {
     ASSERT_EQ(QProcess::execute("xdotool", QStringList{"key", "--delay", "0"} + keys), 0) << "install xdotool";
+    XRoundTrip();
 }
 
 // Makes the window the one keys go to, with the default screen and no trace.

@@ -55,6 +55,10 @@ void FreeDialog(Dialog* dialog);
 // A key that the box takes: its focus handles it as if typed there.
 void HandKeyToBox(int box, const NativeKey& key);
 
+// Give a glyph mask -----------------------------------------------------------
+// MatchFace, TextAdvance, RenderMask, DeleteFace and SystemFaceName, declared
+// with the glyph cache over them in platform/pixelwindow/PixelFonts.h.
+
 // Report input as messages ----------------------------------------------------
 // Returns once the toolkit has reported something, or may have; the loop
 // looks again.

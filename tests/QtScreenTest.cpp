@@ -72,6 +72,19 @@ void ExpectScreenShowsImage(Window* window, const std::string& after) {
     EXPECT_EQ(Difference(ScreenPixels(window), window->Image()), "") << "after " << after;
 }
 
+// The same once a box over the window has gone: the window manager takes
+// the box's frame away when it has seen the box go, and the X server then
+// asks the window to show again what the frame covered.
+void ExpectScreenShowsImageOnceTheBoxIsGone(Window* window, const std::string& after) {
+    std::string difference;
+    test::WaitFor([&] {
+        Present();
+        difference = Difference(ScreenPixels(window), window->Image());
+        return difference.empty();
+    });
+    EXPECT_EQ(difference, "") << "after " << after;
+}
+
 // Resizes the client area and waits until the X server has the window at
 // that size and the repaint has been shown.
 void ResizeTo(Window* window, QSize size) {
@@ -318,7 +331,7 @@ void TypeAheadIntoTheDialog() {
             EXPECT_EQ(detectorState.quasiPeakOn, story.quasiPeakOn) << story.name;
             EXPECT_EQ(window->Image(), test::FreshRender(window->width(), window->height()))
                 << story.name << ": the picture is what the flags say";
-            ExpectScreenShowsImage(window, story.name);
+            ExpectScreenShowsImageOnceTheBoxIsGone(window, story.name);
         }
     });
 }

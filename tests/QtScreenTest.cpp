@@ -8,13 +8,13 @@
 #include "tests/NamedCases.h"
 #include "tests/QtProgram.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
 #include <QStringList>
-#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -34,13 +34,11 @@ namespace {
 using test::FindMainWindow;
 using test::RunProgram;
 
-// Lets Qt paint what is pending and put it on the X server.
+// Lets Qt handle what is pending: a paint puts its pixels on the X server
+// ahead of any later request on the same connection, a grab among them.
 void Present() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
-        QThread::msleep(2);
-    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 QImage ScreenPixels(Window* window) {
@@ -67,9 +65,17 @@ std::string Difference(const QImage& screen, const QImage& image) {
     return count == 0 ? std::string() : std::to_string(count) + " pixels differ, the first at " + first;
 }
 
+// The screen comes to hold the image once Qt has shown what the command
+// changed, however late that is; a changed pixel left out of what was shown
+// keeps its old value there for good.
 void ExpectScreenShowsImage(Window* window, const std::string& after) {
-    Present();
-    EXPECT_EQ(Difference(ScreenPixels(window), window->Image()), "") << "after " << after;
+    std::string difference;
+    test::WaitFor([&] {
+        Present();
+        difference = Difference(ScreenPixels(window), window->Image());
+        return difference.empty();
+    });
+    EXPECT_EQ(difference, "") << "after " << after;
 }
 
 // Resizes the client area and waits until the X server has the window at
@@ -159,7 +165,7 @@ std::vector<std::uint32_t> Property(xcb_connection_t* connection, xcb_window_t w
     return values;
 }
 
-TEST(QtScreenDialogTest, AsksForACaptionAndACloseBoxOnly) {
+void ExpectHintsOfTheDialog(Dialog* dialog, Window* owner) {
     enum : std::uint32_t { // the window manager's bits
         kFunctions = 1,
         kDecorations = 2,
@@ -173,38 +179,57 @@ TEST(QtScreenDialogTest, AsksForACaptionAndACloseBoxOnly) {
         kDecorMinimise = 32,
         kDecorMaximise = 64,
     };
+    Present();
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    const auto id = static_cast<xcb_window_t>(dialog->winId());
+    const std::vector<std::uint32_t> motif = Property(x11->connection(), id, "_MOTIF_WM_HINTS");
+    ASSERT_GE(motif.size(), 3U);
+    EXPECT_EQ(motif[0] & (kFunctions | kDecorations), kFunctions | kDecorations);
+    EXPECT_EQ(motif[1] & (kFunctionAll | kFunctionMinimise | kFunctionMaximise), 0U);
+    EXPECT_NE(motif[1] & kFunctionClose, 0U);
+    EXPECT_EQ(motif[2] & (kDecorAll | kDecorMinimise | kDecorMaximise), 0U);
+    EXPECT_EQ(motif[2] & (kDecorTitle | kDecorMenu), kDecorTitle | kDecorMenu);
+    const std::vector<std::uint32_t> size = Property(x11->connection(), id, "WM_NORMAL_HINTS");
+    ASSERT_GE(size.size(), 9U);
+    EXPECT_EQ(size[5], size[7]) << "the least and the greatest width";
+    EXPECT_EQ(size[6], size[8]) << "the least and the greatest height";
+    const std::vector<std::uint32_t> transientFor = Property(x11->connection(), id, "WM_TRANSIENT_FOR");
+    ASSERT_EQ(transientFor.size(), 1U);
+    EXPECT_EQ(transientFor[0], static_cast<std::uint32_t>(owner->winId()));
+}
+
+TEST(QtScreenDialogTest, AsksForACaptionAndACloseBoxOnly) {
     RunProgram([] {
         Window* window = FindMainWindow();
         ASSERT_NE(window, nullptr);
         Present();
-        bool checked = false;
-        QTimer::singleShot(50, [&] {
+        bool seen = false;
+        // The dialog's loop runs this until the dialog is shown, or gives up
+        // after the patience; either way the dialog is closed.
+        QTimer watch;
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(&watch, &QTimer::timeout, [&] {
             auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            Present();
-            auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-            ASSERT_NE(x11, nullptr);
-            const auto id = static_cast<xcb_window_t>(dialog->winId());
-            const std::vector<std::uint32_t> motif = Property(x11->connection(), id, "_MOTIF_WM_HINTS");
-            ASSERT_GE(motif.size(), 3U);
-            EXPECT_EQ(motif[0] & (kFunctions | kDecorations), kFunctions | kDecorations);
-            EXPECT_EQ(motif[1] & (kFunctionAll | kFunctionMinimise | kFunctionMaximise), 0U);
-            EXPECT_NE(motif[1] & kFunctionClose, 0U);
-            EXPECT_EQ(motif[2] & (kDecorAll | kDecorMinimise | kDecorMaximise), 0U);
-            EXPECT_EQ(motif[2] & (kDecorTitle | kDecorMenu), kDecorTitle | kDecorMenu);
-            const std::vector<std::uint32_t> size = Property(x11->connection(), id, "WM_NORMAL_HINTS");
-            ASSERT_GE(size.size(), 9U);
-            EXPECT_EQ(size[5], size[7]) << "the least and the greatest width";
-            EXPECT_EQ(size[6], size[8]) << "the least and the greatest height";
-            const std::vector<std::uint32_t> owner = Property(x11->connection(), id, "WM_TRANSIENT_FOR");
-            ASSERT_EQ(owner.size(), 1U);
-            EXPECT_EQ(owner[0], static_cast<std::uint32_t>(window->winId()));
-            checked = true;
+            const bool shown = dialog != nullptr && dialog->isVisible();
+            if (!shown && waited.elapsed() <= test::kPatienceMs) {
+                return;
+            }
+            watch.stop();
+            if (dialog == nullptr) {
+                return;
+            }
+            if (shown) {
+                seen = true;
+                ExpectHintsOfTheDialog(dialog, window);
+            }
             dialog->done(0);
         });
+        watch.start(1);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &press);
-        EXPECT_TRUE(checked);
+        EXPECT_TRUE(seen) << "F4 showed the dialog";
     });
 }
 
@@ -263,7 +288,7 @@ private:
 // Keys typed while the supporting text is opening go to it once it is open,
 // as they do on the platform the display was written for: Return closes it
 // and the keys after it go back to the window. A dialog left open is closed
-// after a few seconds, so a failure cannot hang the run.
+// after a minute, so a failure cannot hang the run.
 void TypeAheadIntoTheDialog() {
     const TypedStory stories[] = {
         {"F4 Return", {"F4", "Return"}, {}, 0, 0},
@@ -286,14 +311,17 @@ void TypeAheadIntoTheDialog() {
                     EndDialog(dialog, 0);
                 }
             });
-            giveUp.start(4000);
+            giveUp.start(test::kPatienceMs);
             const TypistAtTheOpeningDialog typist(story.whileShowing);
             TypeAtOnce(story.keys);
-            const bool settled = test::WaitFor([&] {
-                Present();
-                return QApplication::activeModalWidget() == nullptr && detectorState.peakOn == story.peakOn &&
-                       detectorState.quasiPeakOn == story.quasiPeakOn;
-            });
+            const bool settled = test::WaitFor(
+                [&] {
+                    Present();
+                    return QApplication::activeModalWidget() == nullptr && detectorState.peakOn == story.peakOn &&
+                           detectorState.quasiPeakOn == story.quasiPeakOn;
+                },
+                2 * test::kPatienceMs); // beyond the dialog's own time-out, so that one is what reports
+
             giveUp.stop();
             if (!story.whileShowing.empty()) {
                 std::printf("%s: typed %s the dialog was active\n", story.name,
@@ -321,8 +349,7 @@ protected:
         ASSERT_NE(x11, nullptr);
         xcb_connection_t* connection = x11->connection();
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        ASSERT_TRUE(
-            test::WaitFor([&] { return !Property(connection, root, "_NET_SUPPORTING_WM_CHECK").empty(); }, 10000))
+        ASSERT_TRUE(test::WaitFor([&] { return !Property(connection, root, "_NET_SUPPORTING_WM_CHECK").empty(); }))
             << "no window manager is running";
     }
 };
@@ -363,7 +390,9 @@ TEST_F(QtWindowManagerTest, OuterSizeIsTheOneAskedForOnceFramed) {
             outer = frame.size() == 4
                         ? client + QSize(static_cast<int>(frame[0] + frame[1]), static_cast<int>(frame[2] + frame[3]))
                         : QSize();
-            return outer == QSize(1000, 700);
+            // The server has the fitted size before the program has been told.
+            return outer == QSize(1000, 700) && detectorState.clientWidth == client.width() &&
+                   detectorState.clientHeight == client.height() && detectorState.pulsePeriod == client.width() * 0.05;
         });
         ASSERT_EQ(frame.size(), 4U) << "the window manager framed the window";
         EXPECT_GT(frame[2], 0U) << "a caption bar";

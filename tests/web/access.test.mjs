@@ -6,7 +6,9 @@ import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { after, before, describe, test } from 'node:test';
 
-import { press, readout, settle, sizeCanvas, startBrowser, withDisplay as withDisplayIn } from './harness.mjs';
+import {
+  letPageTimePass, press, readout, settle, sizeCanvas, startBrowser, withDisplay as withDisplayIn,
+} from './harness.mjs';
 import { decodePng } from './png.mjs';
 
 const axeSource = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
@@ -268,7 +270,7 @@ describe('boxes that never strand the page', () => {
         await open(page);
         await page.evaluate(() => document.querySelector('dialog[open]').close());
         // The browser tells the page with a 'close' event, a task of its own.
-        await page.waitForSelector('dialog[open]', { timeout: 5000 }).catch(() => {});
+        await page.waitForSelector('dialog[open]');
         assert.equal(await openBoxes(page).count(), 1, 'shown again');
         assert.equal(await page.evaluate(() => document.querySelector('dialog[open]').matches(':modal')), true);
         await page.click(`dialog[open] button:has-text("${answer}")`);
@@ -343,7 +345,8 @@ describe('held on-screen keys', () => {
       assert.ok(sent.slice(1).every(([code, repeated]) => code === 'ArrowUp' && repeated), 'then repeats');
       const count = sent.length;
       await press(page, 'ArrowDown');
-      await page.waitForTimeout(300);
+      // A delay is the point: nine repeat intervals pass, and no repeat comes.
+      await letPageTimePass(page, 300);
       assert.equal(await page.evaluate(() => window.sent.length), count, 'no key after the release');
       assert.equal((await readout(page)).width, '44.00 px');
     }));
@@ -357,7 +360,8 @@ describe('held on-screen keys', () => {
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: finger });
     await page.waitForSelector('dialog[open]');
-    await page.waitForTimeout(800); // beyond the delay before the first repeat
+    // A delay is the point: the key is held past the delay before the first repeat.
+    await letPageTimePass(page, 800);
     assert.deepEqual(await page.evaluate(() => window.sent), [['F4', false]], 'one F4, no repeat');
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await cdp.detach();
@@ -373,7 +377,8 @@ describe('held on-screen keys', () => {
     await page.waitForFunction(() => window.sent.length >= 3);
     await page.mouse.move(key.x + key.width / 2, key.y - 40);
     const count = await page.evaluate(() => window.sent.length);
-    await page.waitForTimeout(300);
+    // A delay is the point: nine repeat intervals pass, and no repeat comes.
+    await letPageTimePass(page, 300);
     assert.equal(await page.evaluate(() => window.sent.length), count, 'no key after the pointer left');
     await page.mouse.up();
   }));

@@ -26,18 +26,17 @@ void RedrawCycle(Window* window, void (*rule)()) {
     ReleaseDC(window, surface);
 }
 
-void Peak(DrawingSurface& surface) {
-    DrawPeakTrace(surface, detectorState.clientWidth, detectorState.clientHeight, drawingKit.peakPen,
-                  drawingKit.labelFont);
+void Peak(DetectorState& state, DrawingSurface& surface) {
+    DrawPeakTrace(state, surface, state.clientWidth, state.clientHeight, drawingKit.peakPen, drawingKit.labelFont);
 }
 
-void QuasiPeak(DrawingSurface& surface) {
-    DrawQuasiPeakTrace(surface, detectorState.clientWidth, detectorState.clientHeight, drawingKit.quasiPeakPen,
-                       drawingKit.meteredPen, drawingKit.labelFont, detectorState.lineHeight);
+void QuasiPeak(DetectorState& state, DrawingSurface& surface) {
+    DrawQuasiPeakTrace(state, surface, state.clientWidth, state.clientHeight, drawingKit.quasiPeakPen,
+                       drawingKit.meteredPen, drawingKit.labelFont, state.lineHeight);
 }
 
-void Average(DrawingSurface& surface) {
-    DrawAverageTrace(surface, detectorState.clientWidth, detectorState.clientHeight, drawingKit.averagePen,
+void Average(DetectorState& state, DrawingSurface& surface) {
+    DrawAverageTrace(state, surface, state.clientWidth, state.clientHeight, drawingKit.averagePen,
                      drawingKit.labelFont);
 }
 
@@ -48,12 +47,12 @@ enum class FirstRasterOp { None, NotXor };
 // records which. The quasi-peak and average keys set not-xor first although
 // their painters set it again: the keys are kept as they have always been,
 // and the painters do not rely on what a caller set.
-void ToggleTrace(Window* window, void (*trace)(DrawingSurface&), int& on, FirstRasterOp first) {
+void ToggleTrace(Window* window, void (*trace)(DetectorState&, DrawingSurface&), int& on, FirstRasterOp first) {
     DrawingSurface* surface = GetDC(window);
     if (first == FirstRasterOp::NotXor) {
         surface->SetROP2(RasterOp::NotXorPen);
     }
-    trace(*surface);
+    trace(detectorState, *surface);
     on = !on;
     surface->SetROP2(RasterOp::CopyPen);
     ReleaseDC(window, surface);
@@ -81,17 +80,19 @@ void ResetDisplay(Window* window) {
 
 } // namespace
 
-void DrawActiveDetectors(DrawingSurface& surface) {
-    if (detectorState.peakOn) {
-        Peak(surface);
+void DrawActiveDetectors(DetectorState& state, DrawingSurface& surface) {
+    if (state.peakOn) {
+        Peak(state, surface);
     }
-    if (detectorState.quasiPeakOn) {
-        QuasiPeak(surface);
+    if (state.quasiPeakOn) {
+        QuasiPeak(state, surface);
     }
-    if (detectorState.averageOn) {
-        Average(surface);
+    if (state.averageOn) {
+        Average(state, surface);
     }
 }
+
+void DrawActiveDetectors(DrawingSurface& surface) { DrawActiveDetectors(detectorState, surface); }
 
 void OnKeyDown(Window* window, unsigned virtualKey) {
     switch (virtualKey) {

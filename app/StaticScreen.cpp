@@ -26,17 +26,17 @@ constexpr InstructionLine kInstructions[] = {
     {"Press F5 to reset program", true, 2},
 };
 
-void MeasureFont(DrawingSurface& surface) {
+void MeasureFont(DetectorState& state, DrawingSurface& surface) {
     const TextMetrics metrics = surface.GetTextMetricsA();
-    detectorState.lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
-    detectorState.charWidth = metrics.tmAveCharWidth;
+    state.lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
+    state.charWidth = metrics.tmAveCharWidth;
 }
 
 } // namespace
 
-void DrawStaticScreen(DrawingSurface& surface) {
-    const int width = detectorState.clientWidth;
-    const int height = detectorState.clientHeight;
+void DrawStaticScreen(DetectorState& state, DrawingSurface& surface) {
+    const int width = state.clientWidth;
+    const int height = state.clientHeight;
 
     surface.SelectObject(drawingKit.titleFont);
     surface.SetTextAlign(TextAlign::Center);
@@ -48,17 +48,19 @@ void DrawStaticScreen(DrawingSurface& surface) {
 
     surface.SetTextColor(kRed);
     surface.SetTextAlign(TextAlign::LeftTop);
-    MeasureFont(surface);
-    const int lineHeight = detectorState.lineHeight;
+    MeasureFont(state, surface);
+    const int lineHeight = state.lineHeight;
     for (const InstructionLine& line : kInstructions) {
-        const int x = line.rightColumn ? width / 2 : detectorState.charWidth;
+        const int x = line.rightColumn ? width / 2 : state.charWidth;
         DrawLabel(surface, x, height - line.linesFromBottom * lineHeight, line.text);
     }
 
-    DrawEnvelope(surface, width, height, drawingKit.envelopePen);
+    DrawEnvelope(state, surface, width, height, drawingKit.envelopePen);
 
     surface.SelectObject(drawingKit.labelFont);
-    MeasureFont(surface);
+    MeasureFont(state, surface);
 }
+
+void DrawStaticScreen(DrawingSurface& surface) { DrawStaticScreen(detectorState, surface); }
 
 } // namespace qv

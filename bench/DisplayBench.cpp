@@ -30,8 +30,9 @@ struct Display {
         detectorState.clientHeight = height;
         ResetPulseParameters();
         RasterSurface surface(canvas, pixel::Glyphs());
+        DrawStaticScreen(surface);
         detectorState.peakOn = detectorState.quasiPeakOn = detectorState.averageOn = 1;
-        DrawFreshScreen(surface);
+        DrawActiveDetectors(surface);
     }
 };
 

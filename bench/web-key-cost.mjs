@@ -11,7 +11,7 @@
 // one-file quorvane.html opened from disk, and what each form weighs. Run it
 // after building the site:
 //
-//   cmake --preset web && cmake --build --preset web --target quorvane && npm ci
+//   npm ci && cmake --preset web && cmake --build --preset web --target quorvane
 //   node bench/web-key-cost.mjs [SITE]
 //
 // The machine this runs on is usually shared: run it twice and compare.

@@ -12,47 +12,53 @@ bool TrainTooLong(const DetectorState& s) { return static_cast<double>((5 * s.cl
 
 } // namespace
 
-void ResetPulseParameters() {
-    const double width = detectorState.clientWidth;
-    detectorState.pulseWidth = width * 0.01;
-    detectorState.pulsePeriod = width * 0.05;
-    detectorState.dischargeTau = width * 0.125;
+PulseParameters DefaultPulse(int clientWidth) {
+    const double width = clientWidth;
+    return PulseParameters{width * 0.01, width * 0.05, width * 0.125};
 }
+
+void ResetPulseParameters(DetectorState& state) {
+    const PulseParameters pulse = DefaultPulse(state.clientWidth);
+    state.pulseWidth = pulse.pulseWidth;
+    state.pulsePeriod = pulse.pulsePeriod;
+    state.dischargeTau = pulse.dischargeTau;
+}
+
+void ResetPulseParameters() { ResetPulseParameters(detectorState); }
 
 void OnSizeNotification(int width, int height) {
     detectorState.clientWidth = width;
     detectorState.clientHeight = height;
 }
 
-void ResetFlags() {
-    detectorState.peakOn = 0;
-    detectorState.quasiPeakOn = 0;
-    detectorState.averageOn = 0;
-    detectorState.peakInk = 1;
-    detectorState.quasiPeakInk = 1;
-    detectorState.averageInk = 1;
+void ResetFlags(DetectorState& state) {
+    state.peakOn = 0;
+    state.quasiPeakOn = 0;
+    state.averageOn = 0;
+    state.peakInk = 1;
+    state.quasiPeakInk = 1;
+    state.averageInk = 1;
 }
+
+void ResetFlags() { ResetFlags(detectorState); }
 
 // Each rule steps first and tests the stepped value; a failed test is undone
 // by the opposite step, not by restoring a saved value.
-void WidenPulse() {
-    DetectorState& s = detectorState;
+void WidenPulse(DetectorState& s) {
     s.pulseWidth += 1.0;
     if (TrainTooLong(s) || 0.91 * s.pulsePeriod < s.pulseWidth) {
         s.pulseWidth -= 1.0;
     }
 }
 
-void NarrowPulse() {
-    DetectorState& s = detectorState;
+void NarrowPulse(DetectorState& s) {
     s.pulseWidth -= 1.0;
     if (s.pulseWidth < s.clientWidth * 0.01) {
         s.pulseWidth += 1.0;
     }
 }
 
-void LengthenPeriod() {
-    DetectorState& s = detectorState;
+void LengthenPeriod(DetectorState& s) {
     s.pulsePeriod += 1.0;
     if (TrainTooLong(s)) {
         s.pulsePeriod -= 1.0;
@@ -62,12 +68,16 @@ void LengthenPeriod() {
 // The same limit as the widen rule's 0.91 P < w, written the other way round
 // as the rule has always been: the two part only for a NaN, which no width
 // reaches.
-void ShortenPeriod() {
-    DetectorState& s = detectorState;
+void ShortenPeriod(DetectorState& s) {
     s.pulsePeriod -= 1.0;
     if (!(s.pulseWidth <= 0.91 * s.pulsePeriod)) {
         s.pulsePeriod += 1.0;
     }
 }
+
+void WidenPulse() { WidenPulse(detectorState); }
+void NarrowPulse() { NarrowPulse(detectorState); }
+void LengthenPeriod() { LengthenPeriod(detectorState); }
+void ShortenPeriod() { ShortenPeriod(detectorState); }
 
 } // namespace qv

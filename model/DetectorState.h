@@ -22,14 +22,31 @@ struct DetectorState {
 
 extern DetectorState detectorState;
 
+// The pulse a repaint starts from on a client `clientWidth` pixels wide.
+struct PulseParameters {
+    double pulseWidth;
+    double pulsePeriod;
+    double dischargeTau;
+};
+PulseParameters DefaultPulse(int clientWidth);
+
+// Each of these acts on the process-wide state; the overloads act on the
+// state they are handed, for code that works out a state apart from the
+// screen (what a link's keys reach, a layout at a trial size).
 void ResetPulseParameters();
+void ResetPulseParameters(DetectorState& state);
 // The client area has a new size; the pulse waits for the next repaint.
 void OnSizeNotification(int width, int height);
 void ResetFlags();
+void ResetFlags(DetectorState& state);
 
 void WidenPulse();
 void NarrowPulse();
 void LengthenPeriod();
 void ShortenPeriod();
+void WidenPulse(DetectorState& state);
+void NarrowPulse(DetectorState& state);
+void LengthenPeriod(DetectorState& state);
+void ShortenPeriod(DetectorState& state);
 
 } // namespace qv

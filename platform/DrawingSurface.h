@@ -47,6 +47,16 @@ struct Point {
     friend bool operator==(Point, Point) = default;
 };
 
+// A rectangle of pixels, left and top included, right and bottom not.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool Empty() const { return right <= left || bottom <= top; }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
 struct TextMetrics {
     int tmHeight = 0;
     int tmExternalLeading = 0;

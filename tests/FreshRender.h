@@ -1,6 +1,6 @@
 // What the screen must look like: the static screen, the envelope and the
 // traces whose on flags are set, rendered afresh at the parameters now in
-// force on a canvas of the given size. The detector state is left as found.
+// force on a canvas of the given size. The detector state is left as it is.
 #pragma once
 
 #include "app/MainWindow.h"
@@ -21,7 +21,9 @@ namespace qv::test {
 // far faster than the canvas's own fill.
 inline void RenderFresh(RasterCanvas& canvas, int width, int height) {
     static_assert(ToPixel(kWhite) == 0xFFFFFFFFU);
-    const DetectorState saved = detectorState;
+    DetectorState state = detectorState;
+    state.clientWidth = width;
+    state.clientHeight = height;
     if (canvas.Width() == width && canvas.Height() == height) {
         std::memset(canvas.Pixels(), 0xFF, sizeof(std::uint32_t) * static_cast<std::size_t>(width) * height);
     } else {
@@ -29,9 +31,8 @@ inline void RenderFresh(RasterCanvas& canvas, int width, int height) {
     }
     {
         RasterSurface surface(canvas, pixel::Glyphs());
-        DrawFreshScreen(surface);
+        DrawFreshScreen(surface, state);
     }
-    detectorState = saved;
 }
 
 // The canvas's pixels seen as an image, without a copy; empty for no pixels.

@@ -3,7 +3,7 @@
 #include "app/DrawingKit.h"
 #include "app/MainWindow.h"
 #include "model/DetectorState.h"
-#include "platform/web/Readout.h"
+#include "app/PageModel.h"
 #include "tests/NamedCases.h"
 #include "tests/RecordingSurface.h"
 #include "traces/Levels.h"
@@ -237,11 +237,20 @@ TEST_P(StaticScreenTest, TitleCreditAndInstructionLines) {
     surface.fontMetrics[kLabelFont.handle] = TextMetrics{30, 3, 15};
     DrawStaticScreen(surface);
 
-    const auto* title = surface.FindText("Lindrossa");
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->x, c.titleX);
-    ASSERT_GE(surface.texts.size(), 2U);
-    EXPECT_EQ(surface.texts[1].x, c.creditX);
+    ASSERT_EQ(surface.texts.size(), 11U) << "the title, the credit and nine instruction lines";
+    const auto& title = surface.texts[0];
+    EXPECT_EQ(title.text, "Lindrossa");
+    EXPECT_EQ(title.x, c.titleX);
+    EXPECT_EQ(title.y, 5);
+    EXPECT_EQ(title.align, TextAlign::Center);
+    EXPECT_EQ(title.font, kTitleFont);
+    EXPECT_EQ(title.color, kBlack);
+    const auto& credit = surface.texts[1];
+    EXPECT_EQ(credit.x, c.creditX);
+    EXPECT_EQ(credit.y, 5);
+    EXPECT_EQ(credit.align, TextAlign::Right);
+    EXPECT_TRUE(credit.systemFont);
+    EXPECT_EQ(credit.color, kBlack);
 
     struct Line {
         const char* text;
@@ -264,6 +273,9 @@ TEST_P(StaticScreenTest, TitleCreditAndInstructionLines) {
         ASSERT_NE(text, nullptr) << line.text;
         EXPECT_EQ(text->x, line.right ? c.rightX : c.leftX) << line.text;
         EXPECT_EQ(text->y, c.rows[line.row]) << line.text;
+        EXPECT_EQ(text->align, TextAlign::LeftTop) << line.text;
+        EXPECT_TRUE(text->systemFont) << line.text;
+        EXPECT_EQ(text->color, kRed) << line.text;
     }
     EXPECT_EQ(detectorState.lineHeight, 33) << "the label font's height plus its external leading";
 }
@@ -272,7 +284,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StaticScreenTest,
     ::testing::Values(
         StaticCase{"OddWidthLeading1001x601", 1001, 601, {16, 2, 8}, 500, 991, 8, 500, {493, 511, 529, 547, 565}},
-        StaticCase{"OddWidthLeading993x602", 993, 602, {13, 2, 7}, 496, 983, 7, 496, {512, 527, 542, 557, 572}}),
+        StaticCase{"OddWidthLeading993x602", 993, 602, {13, 2, 7}, 496, 983, 7, 496, {512, 527, 542, 557, 572}},
+        // 777 / 2 = 388; lines 15 + 1 apart: 503 - 6 * 16 = 407 and on.
+        StaticCase{"OddWidthLeading777x503", 777, 503, {15, 1, 6}, 388, 767, 6, 388, {407, 423, 439, 455, 471}}),
     test::CaseName());
 
 // The three traces' labels at heights of each remainder mod 4, where
@@ -515,8 +529,10 @@ TEST_F(GeometryTest, NoPeriodLeftByTheKeysDrawsNoDetectorTrace) {
 // any undefined conversion into a failure).
 TEST_F(GeometryTest, ExtremeParametersStayDefined) {
     const int sizes[][2] = {{0, 0}, {1, 1}, {3, 2}, {7, 600}, {1000, 0}, {1000, 600}, {4096, 4096}, {65535, 65535}};
+    using Rule = void (*)();
+    const Rule rules[] = {WidenPulse, LengthenPeriod};
     for (const auto& size : sizes) {
-        for (void (*rule)() : {WidenPulse, LengthenPeriod}) {
+        for (const Rule rule : rules) {
             detectorState = DetectorState{};
             Repaint(size[0], size[1]);
             for (int i = 0; i < 10000; ++i) {
@@ -542,7 +558,9 @@ TEST_F(GeometryTest, ExtremeParametersStayDefined) {
 }
 
 // The levels the painters draw at and the page's readout reports, worked out
-// by hand from the formulas of the average and quasi-peak traces.
+// by hand from the formulas of the average and quasi-peak traces; the
+// readout gives a line's height above the baseline (3H)/4 as a share of the
+// amplitude H/2.
 TEST(LevelsTest, WorkedLevelsAndTheirShareOfTheAmplitude) {
     struct Case {
         const char* name;
@@ -561,6 +579,7 @@ TEST(LevelsTest, WorkedLevelsAndTheirShareOfTheAmplitude) {
     };
     for (const Case& c : cases) {
         DetectorState state;
+        state.clientHeight = c.height;
         state.pulseWidth = c.pulse;
         state.pulsePeriod = c.period;
         state.dischargeTau = c.tau;
@@ -569,8 +588,10 @@ TEST(LevelsTest, WorkedLevelsAndTheirShareOfTheAmplitude) {
         EXPECT_EQ(levels.yAverage, c.yAverage) << c.name;
         EXPECT_EQ(levels.yStart, c.yStart) << c.name;
         EXPECT_EQ(levels.yMeter, c.yMeter) << c.name;
-        EXPECT_DOUBLE_EQ(web::ShareOfAmplitude(levels, levels.yAverage), c.averageShare) << c.name;
-        EXPECT_DOUBLE_EQ(web::ShareOfAmplitude(levels, levels.yMeter), c.meterShare) << c.name;
+        const Readout readout = ReadoutOf(state, false);
+        ASSERT_TRUE(readout.hasLevels) << c.name;
+        EXPECT_DOUBLE_EQ(readout.averageShare, c.averageShare) << c.name;
+        EXPECT_DOUBLE_EQ(readout.meterShare, c.meterShare) << c.name;
     }
     EXPECT_FALSE(HasLevels(DetectorState{})) << "a zero-width client has no period";
 }

@@ -5,31 +5,24 @@
 
 namespace qv {
 
-// The mean of the envelope: the amplitude H/2 times the duty cycle w/P,
-// above the baseline (3H)/4.
-int AverageRow(const DetectorState& state, int height) {
-    const double amplitude = static_cast<double>(height / 2);
-    return (3 * height) / 4 - Trunc(state.pulseWidth * amplitude / state.pulsePeriod);
-}
-
 // With no period (a zero-width client at the last repaint) there is no
 // mean; nothing is drawn and the ink flag stays.
-void DrawAverageTrace(DrawingSurface& surface, int width, int height, Pen pen, Font font) {
-    if (!(detectorState.pulsePeriod > 0.0)) {
+void DrawAverageTrace(DetectorState& state, DrawingSurface& surface, int width, int height, Pen pen, Font font) {
+    if (!(state.pulsePeriod > 0.0)) {
         return;
     }
-    const int yAvg = AverageRow(detectorState, height);
+    const int yAvg = AverageRow(state, height);
 
     surface.SelectObject(pen);
     surface.SetROP2(RasterOp::NotXorPen);
     surface.MoveToEx(width / 4, yAvg);
-    surface.LineTo(width / 4 - Trunc(-5.0 * detectorState.pulsePeriod), yAvg);
+    surface.LineTo(width / 4 - Trunc(-5.0 * state.pulsePeriod), yAvg);
 
     surface.SelectObject(font);
-    surface.SetTextColor(detectorState.averageInk ? kMagenta : kWhite);
+    surface.SetTextColor(state.averageInk ? kMagenta : kWhite);
     surface.SetTextAlign(TextAlign::Right);
     DrawLabel(surface, width / 5, (3 * height) / 4 - (height / 2) / 2, "Average");
-    detectorState.averageInk = !detectorState.averageInk;
+    state.averageInk = !state.averageInk;
 }
 
 } // namespace qv

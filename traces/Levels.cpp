@@ -7,6 +7,13 @@
 
 namespace qv {
 
+// The mean of the envelope: the amplitude H/2 times the duty cycle w/P,
+// above the baseline (3H)/4.
+int AverageRow(const DetectorState& state, int height) {
+    const double amplitude = static_cast<double>(height / 2);
+    return (3 * height) / 4 - Trunc(state.pulseWidth * amplitude / state.pulsePeriod);
+}
+
 bool HasLevels(const DetectorState& state) { return state.pulsePeriod > 0.0 && state.dischargeTau > 0.0; }
 
 // yStart takes H/2 + H/4 as its baseline, which may lie a pixel off (3H)/4,

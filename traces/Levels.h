@@ -26,7 +26,7 @@ bool HasLevels(const DetectorState& state);
 // period and time constant. Only meaningful when HasLevels(state).
 DetectorLevels ComputeLevels(const DetectorState& state, int height);
 
-// The average line's row, as its painter draws it (traces/AverageTrace.cpp).
+// The average line's row, as its painter draws it.
 // Only meaningful with a period.
 int AverageRow(const DetectorState& state, int height);
 

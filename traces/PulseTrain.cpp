@@ -8,9 +8,9 @@ namespace {
 
 // Five rectangular pulses from (W/4, (3H)/4). Each repetition starts where the
 // previous one ended, read back from the surface.
-void DrawPulseTrain(DrawingSurface& surface, int width, int height) {
-    const int pulse = Trunc(detectorState.pulseWidth);
-    const int period = Trunc(detectorState.pulsePeriod);
+void DrawPulseTrain(const DetectorState& state, DrawingSurface& surface, int width, int height) {
+    const int pulse = Trunc(state.pulseWidth);
+    const int period = Trunc(state.pulsePeriod);
     surface.MoveToEx(width / 4, (3 * height) / 4);
     for (int i = 0; i < 5; ++i) {
         const Point c = surface.GetCurrentPositionEx();
@@ -23,25 +23,25 @@ void DrawPulseTrain(DrawingSurface& surface, int width, int height) {
 
 } // namespace
 
-void DrawEnvelope(DrawingSurface& surface, int width, int height, Pen pen) {
+void DrawEnvelope(const DetectorState& state, DrawingSurface& surface, int width, int height, Pen pen) {
     surface.SelectObject(pen);
     surface.SetROP2(RasterOp::NotXorPen);
-    DrawPulseTrain(surface, width, height);
+    DrawPulseTrain(state, surface, width, height);
     surface.SelectObject(StockObject::BlackPen);
 }
 
 // Xor-ed over the black envelope, the red pen turns it red; a second call
 // turns it black again.
-void DrawPeakTrace(DrawingSurface& surface, int width, int height, Pen pen, Font font) {
+void DrawPeakTrace(DetectorState& state, DrawingSurface& surface, int width, int height, Pen pen, Font font) {
     surface.SelectObject(pen);
     surface.SetROP2(RasterOp::XorPen);
-    DrawPulseTrain(surface, width, height);
+    DrawPulseTrain(state, surface, width, height);
 
     surface.SelectObject(font);
-    surface.SetTextColor(detectorState.peakInk ? kRed : kWhite);
+    surface.SetTextColor(state.peakInk ? kRed : kWhite);
     surface.SetTextAlign(TextAlign::Right);
     DrawLabel(surface, width / 5, (3 * height) / 4 - height / 2, "Peak");
-    detectorState.peakInk = !detectorState.peakInk;
+    state.peakInk = !state.peakInk;
     surface.SelectObject(StockObject::BlackPen);
 }
 

@@ -12,8 +12,7 @@ namespace {
 // Starts at yStart, charges to the top in 5 pixels, holds to the end of the
 // pulse, then decays with the discharge time constant over the off-time
 // rounded to whole pixels, drawn at odd offsets only.
-void DrawCurve(DrawingSurface& surface, const DetectorLevels& levels, int x0, int height) {
-    const DetectorState& s = detectorState;
+void DrawCurve(const DetectorState& s, DrawingSurface& surface, const DetectorLevels& levels, int x0, int height) {
     const int n = Trunc(levels.off + 0.5);
     surface.MoveToEx(x0, levels.yStart);
     Point c = surface.GetCurrentPositionEx();
@@ -28,10 +27,10 @@ void DrawCurve(DrawingSurface& surface, const DetectorLevels& levels, int x0, in
     }
 }
 
-void DrawMeteredLine(DrawingSurface& surface, const DetectorLevels& levels, int x0) {
+void DrawMeteredLine(const DetectorState& state, DrawingSurface& surface, const DetectorLevels& levels, int x0) {
     surface.MoveToEx(x0, levels.yMeter);
     const Point c = surface.GetCurrentPositionEx();
-    surface.LineTo(c.x - Trunc(-5.0 * detectorState.pulsePeriod), c.y);
+    surface.LineTo(c.x - Trunc(-5.0 * state.pulsePeriod), c.y);
 }
 
 } // namespace
@@ -39,22 +38,22 @@ void DrawMeteredLine(DrawingSurface& surface, const DetectorLevels& levels, int 
 // With no period or no time constant (a zero-width client at the last
 // repaint) there is no curve: nothing is drawn and the ink flag stays, so
 // the next call is still this call's inverse.
-void DrawQuasiPeakTrace(DrawingSurface& surface, int width, int height, Pen qpPen, Pen meteredPen, Font font,
-                        int lineHeight) {
-    if (!HasLevels(detectorState)) {
+void DrawQuasiPeakTrace(DetectorState& state, DrawingSurface& surface, int width, int height, Pen qpPen,
+                        Pen meteredPen, Font font, int lineHeight) {
+    if (!HasLevels(state)) {
         return;
     }
-    const DetectorLevels levels = ComputeLevels(detectorState, height);
+    const DetectorLevels levels = ComputeLevels(state, height);
     const int x0 = width / 4;
 
     surface.SelectObject(qpPen);
     surface.SetROP2(RasterOp::NotXorPen);
-    DrawCurve(surface, levels, x0, height);
+    DrawCurve(state, surface, levels, x0, height);
 
     surface.SelectObject(meteredPen);
-    DrawMeteredLine(surface, levels, x0);
+    DrawMeteredLine(state, surface, levels, x0);
 
-    const int ink = detectorState.quasiPeakInk;
+    const int ink = state.quasiPeakInk;
     const int labelTop = height / 4 + (height / 2) / 4;
     surface.SelectObject(font);
     surface.SetTextColor(ink ? kBlue : kWhite);
@@ -63,7 +62,7 @@ void DrawQuasiPeakTrace(DrawingSurface& surface, int width, int height, Pen qpPe
     surface.SelectObject(StockObject::SystemFont);
     surface.SetTextColor(ink ? kDarkGreen : kWhite);
     DrawLabel(surface, width / 5, labelTop + lineHeight, "(metered value)");
-    detectorState.quasiPeakInk = !ink;
+    state.quasiPeakInk = !ink;
 }
 
 } // namespace qv

@@ -18,7 +18,7 @@ EM_JS(void, qv_size_canvas, (int width, int height), { QvPage.sizeCanvas(width, 
 EM_JS(void, qv_put_rectangles, (const void* rgba, int width, int height, const int* rects, int count),
       { QvPage.putRectangles(rgba, width, height, rects, count); });
 EM_JS(void, qv_show_readout, (double w, double p, double duty, int has, double average, double meter, int on, int out),
-      { QvWords.show(w, p, duty, has, average, meter, on, out); });
+      { QvPage.showReadout(w, p, duty, has, average, meter, on, out); });
 EM_JS(void, qv_show_ended, (int code), { QvPage.showEnded(code); });
 EM_JS(void, qv_match_font, (const char* family, int bold, int cell, int* out),
       { QvPage.matchFont(UTF8ToString(family), bold, cell, out); });

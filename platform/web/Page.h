@@ -4,6 +4,8 @@
 // C++ side decides everything else.
 #pragma once
 
+#include "app/PageModel.h"
+
 #include <cstdint>
 
 namespace qv::page {
@@ -40,19 +42,6 @@ void SizeCanvas(int width, int height);
 void PutRectangles(const std::uint8_t* rgba, int width, int height, const int* rects, int count);
 
 // The readout beside the canvas and the words for what the canvas shows.
-inline constexpr int kPeakOn = 1;
-inline constexpr int kQuasiPeakOn = 2;
-inline constexpr int kAverageOn = 4;
-struct Readout {
-    double pulseWidth = 0.0;
-    double pulsePeriod = 0.0;
-    double dutyCycle = 0.0; // w/P, also the exact mean as a share of the amplitude
-    bool hasLevels = false;
-    double averageShare = 0.0; // the drawn average line, on whole pixels
-    double meterShare = 0.0;
-    int tracesOn = 0;       // kPeakOn | kQuasiPeakOn | kAverageOn: the keys' flags
-    bool outOfStep = false; // a full repaint cleared traces whose flags stayed on
-};
 void ShowReadout(const Readout& readout);
 void ShowEnded(int exitCode);
 

@@ -1,22 +1,12 @@
-// What the page around the canvas needs from the display: the smallest
+// What the page around the canvas is told of the display: the smallest
 // client area on which its texts stand clear of each other, and the state
 // the keys have set, for the page's address.
 #pragma once
 
 namespace qv::web {
 
-struct ClientSize {
-    int width = 0;
-    int height = 0;
-};
-
-// The smallest client area on which every text the display draws (with all
-// traces on) lies inside the area, clear of every other text and of the
-// pulse train and its traces. Found by laying the display out at trial
-// sizes with the fonts it draws with; needs the window's drawing objects.
-ClientSize MinimumClientSize();
-
-// Tells the page the smallest client area; before the display shows.
+// Tells the page the smallest legible client area; before the display
+// shows. Needs the window's drawing objects.
 void ShowMinimumClientSize();
 
 // Tells the page the traces that are on and the pulse width and period as

@@ -2,8 +2,7 @@
 // the timer-failure seam, the count of live drawing objects, and a fresh
 // render of the state now in force, to hold the canvas against. The page
 // itself never calls them.
-#include "app/MainWindow.h"
-#include "model/DetectorState.h"
+#include "app/PageModel.h"
 #include "platform/pixelwindow/PixelFonts.h"
 #include "platform/pixelwindow/PixelWindowTesting.h"
 #include "platform/raster/RasterSurface.h"
@@ -21,18 +20,14 @@ EMSCRIPTEN_KEEPALIVE int qv_test_live_drawing_objects() { return qv::pixel::Live
 
 // The static screen, the envelope and the traces whose on flags are set,
 // drawn afresh for a width x height client area, as RGBA bytes that stay
-// valid until the next call. The detector state is left as found.
+// valid until the next call.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* qv_test_fresh_render(int width, int height) {
     static std::vector<std::uint32_t> rgba;
-    const qv::DetectorState saved = qv::detectorState;
-    qv::detectorState.clientWidth = width;
-    qv::detectorState.clientHeight = height;
     qv::RasterCanvas canvas(width, height);
     {
         qv::RasterSurface surface(canvas, qv::pixel::Glyphs());
-        qv::DrawFreshScreen(surface);
+        qv::DrawFreshScreenAt(surface, width, height);
     }
-    qv::detectorState = saved;
     rgba.resize(static_cast<std::size_t>(canvas.Width()) * static_cast<std::size_t>(canvas.Height()));
     for (std::size_t i = 0; i < rgba.size(); ++i) {
         rgba[i] = qv::web::RgbaOf(canvas.Pixels()[i]);

@@ -319,15 +319,28 @@ describe('boxes that never strand the page', () => {
 });
 
 describe('held on-screen keys', () => {
-  // Records each key the on-screen keys send, with its repeat flag.
-  const recordKeys = (page) => page.evaluate(() => {
+  // Records each key the page asks the program to route (Module._qv_route_key)
+  // and each key the program takes (QvPage.takeEvent), with its repeat flag.
+  const VK_UP = 0x26, VK_F4 = 0x73;
+  const KEY_EVENT = 1;
+  const recordKeys = (page) => page.evaluate((keyEvent) => {
+    window.routed = [];
     window.sent = [];
-    const send = QvPage.screenKey;
-    QvPage.screenKey = (code, repeated) => {
-      window.sent.push([code, repeated]);
-      send(code, repeated);
+    // The loader's stub for an export puts the program's own function in
+    // its place on its first call, which would drop a wrapper of the stub.
+    window.Module._qv_route_key(0, 0);
+    const route = window.Module._qv_route_key;
+    window.Module._qv_route_key = (key, alt) => {
+      window.routed.push(key);
+      return route(key, alt);
     };
-  });
+    const take = window.QvPage.takeEvent;
+    window.QvPage.takeEvent = (out) => {
+      const kind = take(out);
+      if (kind === keyEvent) window.sent.push([window.HEAP32[out >> 2], window.HEAP32[(out >> 2) + 1] === 1]);
+      return kind;
+    };
+  }, KEY_EVENT);
 
   test('repeat after a delay with the repeat flag, stop at the pulse limit and on release', () =>
     withDisplay(at1000x600, async (page) => {
@@ -341,13 +354,13 @@ describe('held on-screen keys', () => {
       assert.equal((await readout(page)).width, '45.00 px', 'the repeats stop at the limit');
       await page.mouse.up();
       const sent = await page.evaluate(() => window.sent);
-      assert.deepEqual(sent[0], ['ArrowUp', false], 'the first press is not a repeat');
-      assert.ok(sent.slice(1).every(([code, repeated]) => code === 'ArrowUp' && repeated), 'then repeats');
+      assert.deepEqual(sent[0], [VK_UP, false], 'the first press is not a repeat');
+      assert.ok(sent.slice(1).every(([key, repeated]) => key === VK_UP && repeated), 'then repeats');
       const count = sent.length;
-      await press(page, 'ArrowDown');
       // A delay is the point: nine repeat intervals pass, and no repeat comes.
       await letPageTimePass(page, 300);
       assert.equal(await page.evaluate(() => window.sent.length), count, 'no key after the release');
+      await press(page, 'ArrowDown');
       assert.equal((await readout(page)).width, '44.00 px');
     }));
 
@@ -362,7 +375,8 @@ describe('held on-screen keys', () => {
     await page.waitForSelector('dialog[open]');
     // A delay is the point: the key is held past the delay before the first repeat.
     await letPageTimePass(page, 800);
-    assert.deepEqual(await page.evaluate(() => window.sent), [['F4', false]], 'one F4, no repeat');
+    assert.deepEqual(await page.evaluate(() => [window.routed, window.sent]), [[VK_F4], [[VK_F4, false]]],
+      'one F4, no repeat');
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await cdp.detach();
     await press(page, 'Enter');

@@ -477,8 +477,8 @@ describe('the timer', () => {
       await snapshot(page, 'now');
       await page.evaluate(() => {
         window.ticksTaken = 0;
-        const take = QvPage.takeTimerTick;
-        QvPage.takeTimerTick = () => {
+        const take = window.QvPage.takeTimerTick;
+        window.QvPage.takeTimerTick = () => {
           const handle = take();
           if (handle !== 0) window.ticksTaken++;
           return handle;

@@ -133,7 +133,7 @@ test('the minimum size the program measured is what its texts need, and little m
         height: 4 * (height - box(0, below, width, height).top + 2),
       };
     });
-    const minimum = await page.evaluate(() => QvScreen.minimum());
+    const minimum = await page.evaluate(() => window.QvPage.minimumClientSize());
     assert.ok(minimum.width >= need.width && minimum.width <= need.width + 24,
       `${minimum.width} pixels wide where the inks need ${need.width}`);
     assert.ok(minimum.height >= need.height && minimum.height <= need.height + 16,

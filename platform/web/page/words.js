@@ -1,0 +1,87 @@
+// The display in words: the readout's values, the canvas's description and
+// what a command changed. A model is what the program shows after each
+// command and repaint: { width, period, duty, hasLevels, average, meter, on,
+// outOfStep }, the levels as shares of the pulse amplitude A and `on` the
+// flags of the traces that are on.
+import { TraceOn } from './generated/shared.js';
+
+const TRACES = [
+  { bit: TraceOn.Peak, name: 'Peak' },
+  { bit: TraceOn.QuasiPeak, name: 'Quasi-peak' },
+  { bit: TraceOn.Average, name: 'Average' },
+];
+
+const pixels = (value) => value.toFixed(2) + ' px';
+const percent = (share) => (100 * share).toFixed(1) + ' %';
+const amplitude = (share) => share.toFixed(3) + ' A';
+
+// A share of the amplitude in decibels, to one decimal, and no level at all
+// as minus infinity. A level just below the peak is "0.0 dB", never
+// "-0.0 dB": the tenths are rounded first, and toFixed writes -0 as 0.
+export function decibels(share) {
+  if (!(share > 0)) return '-\u221e dB';
+  return (Math.round(200 * Math.log10(share)) / 10).toFixed(1) + ' dB';
+}
+
+// The readout's rows by the ids of their values (readout-<id>); '-' where
+// the display has no levels.
+export function readoutOf(model) {
+  const level = (format, share) => (model.hasLevels ? format(share) : '-');
+  return {
+    width: pixels(model.width),
+    period: pixels(model.period),
+    duty: percent(model.duty),
+    average: level(amplitude, model.average),
+    'average-db': level(decibels, model.average),
+    mean: level(amplitude, model.duty),
+    'mean-db': level(decibels, model.duty),
+    meter: level(amplitude, model.meter),
+    'meter-db': level(decibels, model.meter),
+  };
+}
+
+const OUT_OF_STEP = 'The resize cleared the traces while their keys stayed on; F5 brings them back in step';
+
+function traceWords(model, trace) {
+  if (!(model.on & trace.bit)) return trace.name + ' off.';
+  if (!model.hasLevels) return trace.name + ' on.';
+  switch (trace.bit) {
+    case TraceOn.Peak: return 'Peak on: the envelope in red, at the full amplitude A (0.0 dB).';
+    case TraceOn.QuasiPeak: return 'Quasi-peak on: the blue charge-and-discharge curve, its metered value in green ' +
+      'at ' + amplitude(model.meter) + ' (' + decibels(model.meter) + ').';
+    default: return 'Average on: the magenta line at ' + amplitude(model.average) + ' (' +
+      decibels(model.average) + '), on whole pixels; the exact mean A \u00b7 w/P is ' + amplitude(model.duty) +
+      ' (' + decibels(model.duty) + ').';
+  }
+}
+
+// What the canvas shows, for its accessible description.
+export function descriptionOf(model) {
+  const parts = ['Five rectangular pulses ' + pixels(model.width) + ' wide, one every ' + pixels(model.period) +
+    ', duty cycle ' + percent(model.duty) + '.'];
+  for (const trace of TRACES) parts.push(traceWords(model, trace));
+  if (model.outOfStep) parts.push(OUT_OF_STEP + '.');
+  return parts.join(' ');
+}
+
+// What changed between two models, briefly; '' when nothing did.
+export function changesBetween(before, after) {
+  const parts = [];
+  for (const trace of TRACES) {
+    if ((before.on & trace.bit) !== (after.on & trace.bit)) {
+      parts.push(trace.name + ((after.on & trace.bit) ? ' on' : ' off'));
+    }
+  }
+  const widthChanged = before.width !== after.width;
+  const periodChanged = before.period !== after.period;
+  if (widthChanged && periodChanged) {
+    parts.push('Pulse width ' + pixels(after.width) + ', period ' + pixels(after.period) + ', duty cycle ' +
+      percent(after.duty));
+  } else if (widthChanged) {
+    parts.push('Pulse width ' + pixels(after.width) + ', duty cycle ' + percent(after.duty));
+  } else if (periodChanged) {
+    parts.push('Period ' + pixels(after.period) + ', duty cycle ' + percent(after.duty));
+  }
+  if (after.outOfStep && !before.outOfStep) parts.push(OUT_OF_STEP);
+  return parts.length > 0 ? parts.join('. ') + '.' : '';
+}

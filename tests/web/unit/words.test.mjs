@@ -1,0 +1,94 @@
+// The display in words: decibels, the readout's rows, the canvas's
+// description and what a command changed. Levels are shares of the pulse
+// amplitude; the decibels below are 20 log10 of them, worked out apart.
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+
+import { pageModule } from './modules.mjs';
+
+const { changesBetween, decibels, descriptionOf, readoutOf } = await pageModule('words.js');
+
+const PEAK = 1, QUASI_PEAK = 2, AVERAGE = 4;
+
+// The default pulse with every trace on: 10 px wide every 50 px.
+const MODEL = { width: 10, period: 50, duty: 0.2, hasLevels: true, average: 0.195, meter: 0.7,
+  on: PEAK | QUASI_PEAK | AVERAGE, outOfStep: false };
+const OUT_OF_STEP = 'The resize cleared the traces while their keys stayed on; F5 brings them back in step';
+
+describe('decibels', () => {
+  const CASES = [
+    ['the full amplitude', 1, '0.0 dB'],
+    ['half of it, -6.0206', 0.5, '-6.0 dB'],
+    ['a tenth', 0.1, '-20.0 dB'],
+    ['a fifth, -13.979', 0.2, '-14.0 dB'],
+    ['a level just below the peak rounds to 0.0, not -0.0 (-0.0087)', 0.999, '0.0 dB'],
+    ['the first level below that shows (-0.0873)', 0.99, '-0.1 dB'],
+    ['a small level (-46.0206)', 0.005, '-46.0 dB'],
+    ['above the peak (+6.0206)', 2, '6.0 dB'],
+    ['no level', 0, '-\u221e dB'],
+    ['a negative share', -0.5, '-\u221e dB'],
+    ['not a number', NaN, '-\u221e dB'],
+  ];
+  for (const [name, share, words] of CASES) {
+    test(name, () => assert.equal(decibels(share), words));
+  }
+});
+
+describe('readoutOf', () => {
+  test('every row, the levels in amplitude and decibels', () => {
+    assert.deepEqual(readoutOf(MODEL), {
+      width: '10.00 px', period: '50.00 px', duty: '20.0 %',
+      average: '0.195 A', 'average-db': '-14.2 dB',
+      mean: '0.200 A', 'mean-db': '-14.0 dB',
+      meter: '0.700 A', 'meter-db': '-3.1 dB',
+    });
+  });
+
+  test('no levels on a display too low to have them', () => {
+    assert.deepEqual(readoutOf({ ...MODEL, width: 11.5, period: 33.25, duty: 11.5 / 33.25, hasLevels: false }), {
+      width: '11.50 px', period: '33.25 px', duty: '34.6 %',
+      average: '-', 'average-db': '-', mean: '-', 'mean-db': '-', meter: '-', 'meter-db': '-',
+    });
+  });
+});
+
+describe('descriptionOf', () => {
+  const PULSES = 'Five rectangular pulses 10.00 px wide, one every 50.00 px, duty cycle 20.0 %.';
+  const CASES = [
+    ['every trace on, at its level', MODEL, PULSES +
+      ' Peak on: the envelope in red, at the full amplitude A (0.0 dB).' +
+      ' Quasi-peak on: the blue charge-and-discharge curve, its metered value in green at 0.700 A (-3.1 dB).' +
+      ' Average on: the magenta line at 0.195 A (-14.2 dB), on whole pixels; the exact mean A \u00b7 w/P is' +
+      ' 0.200 A (-14.0 dB).'],
+    ['every trace off', { ...MODEL, on: 0 }, PULSES + ' Peak off. Quasi-peak off. Average off.'],
+    ['a trace on without levels', { ...MODEL, on: QUASI_PEAK, hasLevels: false },
+      PULSES + ' Peak off. Quasi-peak on. Average off.'],
+    ['out of step after a resize', { ...MODEL, on: PEAK, hasLevels: false, outOfStep: true },
+      PULSES + ' Peak on. Quasi-peak off. Average off. ' + OUT_OF_STEP + '.'],
+  ];
+  for (const [name, model, words] of CASES) {
+    test(name, () => assert.equal(descriptionOf(model), words));
+  }
+});
+
+describe('changesBetween', () => {
+  const OFF = { ...MODEL, on: 0 };
+  const CASES = [
+    ['nothing changed', OFF, OFF, ''],
+    ['a trace on', OFF, { ...OFF, on: PEAK }, 'Peak on.'],
+    ['two traces, in key order', { ...OFF, on: AVERAGE }, { ...OFF, on: QUASI_PEAK },
+      'Quasi-peak on. Average off.'],
+    ['a wider pulse', OFF, { ...OFF, width: 11, duty: 0.22 }, 'Pulse width 11.00 px, duty cycle 22.0 %.'],
+    ['a longer period', OFF, { ...OFF, period: 51, duty: 10 / 51 }, 'Period 51.00 px, duty cycle 19.6 %.'],
+    ['a trace off, then the pulse and period together', MODEL,
+      { ...MODEL, on: PEAK | QUASI_PEAK, width: 12, period: 60, duty: 0.2 },
+      'Average off. Pulse width 12.00 px, period 60.00 px, duty cycle 20.0 %.'],
+    ['out of step after a resize', MODEL, { ...MODEL, outOfStep: true }, OUT_OF_STEP + '.'],
+    ['still out of step is not said again', { ...MODEL, outOfStep: true }, { ...MODEL, outOfStep: true }, ''],
+    ['back in step is said by the traces', { ...MODEL, outOfStep: true }, { ...MODEL, on: 0 },
+      'Peak off. Quasi-peak off. Average off.'],
+  ];
+  for (const [name, before, after, words] of CASES) {
+    test(name, () => assert.equal(changesBetween(before, after), words));
+  }
+});

@@ -287,8 +287,11 @@ private:
 
 // Keys typed while the supporting text is opening go to it once it is open,
 // as they do on the platform the display was written for: Return closes it
-// and the keys after it go back to the window. A dialog left open is closed
-// after a minute, so a failure cannot hang the run.
+// and the keys after it go back to the window. Every story ends with Up, so
+// a pulse one pixel wider says the program has had all of the story's keys:
+// a story's end state may be its start state, and keys still on their way
+// would land in the next story. A dialog left open is closed after a minute,
+// so a failure cannot hang the run.
 void TypeAheadIntoTheDialog() {
     const TypedStory stories[] = {
         {"F4 Return", {"F4", "Return"}, {}, 0, 0},
@@ -302,6 +305,7 @@ void TypeAheadIntoTheDialog() {
         ASSERT_NE(window, nullptr);
         for (const TypedStory& story : stories) {
             ReadyForTyping(window);
+            const double widthBefore = detectorState.pulseWidth;
             bool leftOpen = false;
             QTimer giveUp;
             giveUp.setSingleShot(true);
@@ -312,12 +316,15 @@ void TypeAheadIntoTheDialog() {
                 }
             });
             giveUp.start(test::kPatienceMs);
-            const TypistAtTheOpeningDialog typist(story.whileShowing);
-            TypeAtOnce(story.keys);
+            const QStringList last{"Up"};
+            const TypistAtTheOpeningDialog typist(story.whileShowing.empty() ? QStringList{}
+                                                                             : story.whileShowing + last);
+            TypeAtOnce(story.whileShowing.empty() ? story.keys + last : story.keys);
             const bool settled = test::WaitFor(
                 [&] {
                     Present();
-                    return QApplication::activeModalWidget() == nullptr && detectorState.peakOn == story.peakOn &&
+                    return QApplication::activeModalWidget() == nullptr &&
+                           detectorState.pulseWidth == widthBefore + 1 && detectorState.peakOn == story.peakOn &&
                            detectorState.quasiPeakOn == story.quasiPeakOn;
                 },
                 2 * test::kPatienceMs); // beyond the dialog's own time-out, so that one is what reports
@@ -329,6 +336,7 @@ void TypeAheadIntoTheDialog() {
             }
             EXPECT_FALSE(leftOpen) << story.name << ": the dialog was left open";
             EXPECT_TRUE(settled) << story.name;
+            EXPECT_EQ(detectorState.pulseWidth, widthBefore + 1) << story.name << ": the Up typed last";
             EXPECT_EQ(detectorState.peakOn, story.peakOn) << story.name;
             EXPECT_EQ(detectorState.quasiPeakOn, story.quasiPeakOn) << story.name;
             EXPECT_EQ(window->Image(), test::FreshRender(window->width(), window->height()))

@@ -240,6 +240,49 @@ void TypeAtOnce(const QStringList& keys) {
     ASSERT_EQ(QProcess::execute("xdotool", QStringList{"key", "--delay", "0"} + keys), 0) << "install xdotool";
 }
 
+// The window's frame, as the window manager tells it: left, right, top, bottom.
+std::vector<std::uint32_t> FrameExtents(Window* window) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return Property(x11->connection(), static_cast<xcb_window_t>(window->winId()), "_NET_FRAME_EXTENTS");
+}
+
+// The client area's size as the X server holds it.
+QSize ClientOnTheServer(Window* window) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(
+        x11->connection(), xcb_get_geometry(x11->connection(), static_cast<xcb_window_t>(window->winId())), nullptr);
+    if (geometry == nullptr) {
+        return {};
+    }
+    const QSize size(geometry->width, geometry->height);
+    std::free(geometry);
+    return size;
+}
+
+// Whether a window manager runs on this display.
+bool WindowManagerRuns() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data->root;
+    return !Property(x11->connection(), root, "_NET_SUPPORTING_WM_CHECK").empty();
+}
+
+// The window as the window system leaves it after showing it: the program
+// has been told the size the server holds, and under a window manager that
+// is the size fitted to its frame, 1000 x 700 in all.
+bool Placed(Window* window) {
+    const QSize client = ClientOnTheServer(window);
+    if (detectorState.clientWidth != client.width() || detectorState.clientHeight != client.height()) {
+        return false;
+    }
+    if (!WindowManagerRuns()) {
+        return true;
+    }
+    const std::vector<std::uint32_t> frame = FrameExtents(window);
+    return frame.size() == 4 &&
+           client + QSize(static_cast<int>(frame[0] + frame[1]), static_cast<int>(frame[2] + frame[3])) ==
+               QSize(1000, 700);
+}
+
 // Makes the window the one keys go to, with the default screen and no trace.
 void ReadyForTyping(Window* window) {
     QKeyEvent reset(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
@@ -247,8 +290,8 @@ void ReadyForTyping(Window* window) {
     window->activateWindow();
     ASSERT_TRUE(test::WaitFor([&] {
         Present();
-        return window->isActiveWindow();
-    })) << "the window did not get the focus";
+        return Placed(window) && window->isActiveWindow();
+    })) << "the window was not placed or did not get the focus";
 }
 
 struct TypedStory {
@@ -361,25 +404,6 @@ protected:
             << "no window manager is running";
     }
 };
-
-// The window's frame, as the window manager tells it: left, right, top, bottom.
-std::vector<std::uint32_t> FrameExtents(Window* window) {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return Property(x11->connection(), static_cast<xcb_window_t>(window->winId()), "_NET_FRAME_EXTENTS");
-}
-
-// The client area's size as the X server holds it.
-QSize ClientOnTheServer(Window* window) {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(
-        x11->connection(), xcb_get_geometry(x11->connection(), static_cast<xcb_window_t>(window->winId())), nullptr);
-    if (geometry == nullptr) {
-        return {};
-    }
-    const QSize size(geometry->width, geometry->height);
-    std::free(geometry);
-    return size;
-}
 
 // The window manager tells the frame's size only once it has framed the
 // shown window; the client area is fitted then, so that frame and client

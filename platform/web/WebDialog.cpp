@@ -3,11 +3,12 @@
 //
 // Dialog units become pixels through the dialog font's base units, as the
 // real platform converts them. Push buttons, Enter (the default button) and
-// Escape or the caption's close control (the cancel command) reach the dialog
-// procedure as command messages; the dialog closes only when the procedure
-// ends it. While a box is open its loop runs the main window's repaints and
-// timer ticks, and drops the keys meant for the main window, which is
-// disabled.
+// Escape or the caption's close control, where the box has one (the cancel
+// command), reach the dialog procedure as command messages; the dialog
+// closes only when the procedure ends it. A box is captioned by what it
+// holds, not by its template's caption. While a box is open its loop runs
+// the main window's repaints and timer ticks, and drops the keys meant for
+// the main window, which is disabled.
 #include "platform/WindowSystem.h"
 #include "platform/web/Page.h"
 #include "platform/web/PageKeys.h"
@@ -23,16 +24,20 @@ struct BaseUnits {
     int y; // pixels per 8 vertical dialog units
 };
 
-// What a screen reader calls a box and its text: the caption the templates
-// share with the desktop ("Dialog") says nothing.
+// What the page calls a box, in its caption and to a screen reader, and its
+// text: the caption the templates share with the desktop ("Dialog") says
+// nothing. And whether its caption has a close control: the desktop's gives
+// the cancel command, which the supporting text's procedure ignores, so
+// there it would be a control that does nothing.
 struct BoxWords {
     int templateId;
-    const char* name;
+    const char* caption;
     const char* textLabel;
+    bool closeControl;
 };
 
 constexpr BoxWords kBoxWords[] = {
-    {IDD_SUPPORT_TEXT, "The detectors and the CISPR requirements", "Supporting text"},
+    {IDD_SUPPORT_TEXT, "The detectors and the CISPR requirements", "Supporting text", false},
 };
 
 BoxWords WordsFor(const DialogTemplate& dialogTemplate) {
@@ -41,7 +46,7 @@ BoxWords WordsFor(const DialogTemplate& dialogTemplate) {
             return words;
         }
     }
-    return BoxWords{dialogTemplate.id, dialogTemplate.caption, dialogTemplate.caption};
+    return BoxWords{dialogTemplate.id, dialogTemplate.caption, dialogTemplate.caption, true};
 }
 
 int ToPixelsX(int units, BaseUnits base) { return units * base.x / 4; }
@@ -94,10 +99,10 @@ LResult DialogBoxParamA(Instance*, int templateId, Window*, DialogProcedure proc
     BaseUnits base{};
     page::DialogBaseUnits(dialogTemplate->faceName, dialogTemplate->pointSize, base.x, base.y);
     const BoxWords words = WordsFor(*dialogTemplate);
-    page::OpenDialog(dialog.token, dialogTemplate->caption, words.name, ToPixelsX(dialogTemplate->x, base),
+    page::OpenDialog(dialog.token, words.caption, ToPixelsX(dialogTemplate->x, base),
                      ToPixelsY(dialogTemplate->y, base), ToPixelsX(dialogTemplate->width, base),
                      ToPixelsY(dialogTemplate->height, base), dialogTemplate->faceName, dialogTemplate->pointSize,
-                     kIdCancel);
+                     kIdCancel, words.closeControl);
     for (const DialogItemTemplate& item : dialogTemplate->items) {
         AddItem(dialog, item, base, words);
         dialog.controls.push_back(Control{dialog.token, item.id});

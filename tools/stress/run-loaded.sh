@@ -48,21 +48,22 @@ for run in $(seq "$runs"); do
     log=$logs/run-$run.log
     ctest --preset "$preset" "$@" >"$log" 2>&1
     results=0
-    # ctest's result lines: "1/2 Test #1: QtScreenTest ......   Passed   30.12 sec"
-    while read -r name outcome seconds; do
+    # ctest's result lines: "1/2 Test #1: QtScreenTest ......   Passed   30.12 sec"; a name
+    # may hold spaces and dots, never a space followed by dots.
+    while IFS='|' read -r name outcome seconds; do
         results=$((results + 1))
         if [ -z "${passed[$name]+set}" ]; then
             order+=("$name")
             passed[$name]=0 failed[$name]=0 how[$name]="" slowest[$name]=0
         fi
-        if [ "$outcome" = Passed ]; then
+        if [ "$outcome" = Passed ] || [ "$outcome" = Skipped ]; then # a test that skips itself skips every run
             passed[$name]=$((passed[$name] + 1))
         else
             failed[$name]=$((failed[$name] + 1))
             how[$name]+=" run $run: $outcome;"
         fi
         slowest[$name]=$(awk -v a="${slowest[$name]}" -v b="$seconds" 'BEGIN { print (b + 0 > a + 0) ? b : a }')
-    done < <(sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) [ .]*(\*\*\*)?([A-Za-z]+)[^0-9]*([0-9.]+) sec.*/\1 \3 \4/p' "$log")
+    done < <(sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: (.*[^ ]) \.+ *(\*\*\*)?([A-Za-z]+)[^0-9]*([0-9.]+) sec.*/\1|\3|\4/p' "$log")
     if [ "$results" -eq 0 ]; then
         empty_runs=$((empty_runs + 1))
         echo "run $run: no test ran (see $log)"

@@ -17,6 +17,8 @@ struct WebSystem {
     bool quitPosted = false;
     int quitCode = 0;
     int lastToken = 0;
+    bool sizeChanged = false; // since the last repaint, once the window shows
+    bool keyPlayed = false;   // the key last taken was played by the page
 };
 
 WebSystem& System() {
@@ -49,6 +51,14 @@ void Resize(Window& window, int width, int height) {
     SizeBuffers(window, width, height);
     window.Send(Msg::Size, 0, MakeLParam(width, height));
     window.invalid = window.canvas.Bounds();
+    System().sizeChanged = window.shown;
+}
+
+// The report of a repaint says whether it is the first after a new size.
+web::StateReport RepaintReport() {
+    const bool resized = System().sizeChanged;
+    System().sizeChanged = false;
+    return resized ? web::StateReport::ResizedRepaint : web::StateReport::Repaint;
 }
 
 // The compiler makes this a vector loop.
@@ -94,8 +104,9 @@ Message NextMessage() {
         switch (event.kind) {
         case page::EventKind::Key:
             if (window != nullptr && window->shown && !window->windowDestroyed) {
+                system.keyPlayed = (event.b & page::kKeyPlayed) != 0;
                 return Message{window, Msg::KeyDown, static_cast<WParam>(event.a),
-                               kKeyPressed | (event.b ? kKeyWasDown : 0)};
+                               kKeyPressed | ((event.b & page::kKeyRepeated) != 0 ? kKeyWasDown : 0)};
             }
             continue;
         case page::EventKind::Size:
@@ -123,6 +134,10 @@ Message NextMessage() {
 }
 
 int NewBoxToken() { return ++System().lastToken; }
+
+void NoteKeyDropped(const Message& message) {
+    ShowDisplayState(StateReport::KeyDropped, static_cast<unsigned>(message.wParam), System().keyPlayed);
+}
 
 } // namespace web
 
@@ -172,7 +187,7 @@ void UpdateWindow(Window* window) {
     if (window != nullptr && window->shown && !window->windowDestroyed && !window->invalid.Empty()) {
         window->Send(Msg::Paint, 0, 0);
         web::UpdateReadout(true);
-        web::ShowKeyState(false);
+        web::ShowDisplayState(RepaintReport());
     }
 }
 
@@ -208,15 +223,21 @@ bool GetMessageA(Message& message) {
     }
 }
 
-// The readout follows every command and repaint.
+// The readout and the page's state follow every command and repaint.
 void DispatchMessageA(const Message& message) {
     if (message.window == nullptr || message.window->windowDestroyed) {
         return;
     }
     message.window->Send(message.message, message.wParam, message.lParam);
-    if (message.message == Msg::KeyDown || message.message == Msg::Paint) {
-        web::UpdateReadout(message.message == Msg::Paint);
-        web::ShowKeyState(message.message == Msg::KeyDown);
+    if (message.message == Msg::KeyDown) {
+        // Input comes before a repaint: a key may find the new size with the old pulse.
+        const web::StateReport report =
+            System().sizeChanged ? web::StateReport::KeyBeforeRepaint : web::StateReport::Key;
+        web::UpdateReadout(false);
+        web::ShowDisplayState(report, static_cast<unsigned>(message.wParam), System().keyPlayed);
+    } else if (message.message == Msg::Paint) {
+        web::UpdateReadout(true);
+        web::ShowDisplayState(RepaintReport());
     }
 }
 

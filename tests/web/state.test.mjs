@@ -41,6 +41,8 @@ const STORIES = [
     steps: [viewport({ width: 768, height: 1024 })], resizes: true },
   { name: 'full screen in and out', open: { viewport: { width: 1280, height: 800 } },
     steps: [fullScreen(true), fullScreen(false)], resizes: false },
+  { name: 'size + and - on a 1920 x 1080 projector', open: { viewport: { width: 1920, height: 1080 } },
+    steps: [sizeControl('+'), sizeControl('-')], resizes: true },
   { name: 'size + twice and - on a 3840 x 2160 projector', open: { viewport: { width: 3840, height: 2160 } },
     steps: [sizeControl('+'), sizeControl('+'), sizeControl('-')], resizes: true },
   { name: 'a laptop window made smaller', open: { viewport: { width: 1366, height: 768 } },

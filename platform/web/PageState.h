@@ -11,8 +11,7 @@ enum class StateReport : int {
     Repaint = 0,          // a repaint of the whole client area
     ResizedRepaint = 1,   // the first repaint after the client area changed size
     Key = 2,              // a key the window took
-    KeyDropped = 3,       // a key a box's loop dropped, as the owner window is disabled
-    KeyBeforeRepaint = 4, // a key the window took after a new size, before its repaint
+    KeyBeforeRepaint = 3, // a key the window took after a new size, before its repaint
 };
 
 // Tells the page the smallest legible client area; before the display

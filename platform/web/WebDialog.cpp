@@ -74,7 +74,6 @@ template <typename Done, typename OnCommand> void RunModalLoop(int token, Done d
             continue;
         }
         if (message.message == Msg::KeyDown) {
-            web::NoteKeyDropped(message);
             continue;
         }
         DispatchMessageA(message);

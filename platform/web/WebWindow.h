@@ -67,10 +67,6 @@ Message NextMessage();
 // A token that names a dialog or message box to the page.
 int NewBoxToken();
 
-// A box's loop dropped this key-down for the main window, which is disabled;
-// the page hears of it, as it may have played the key.
-void NoteKeyDropped(const Message& message);
-
 } // namespace web
 
 } // namespace qv

@@ -135,10 +135,6 @@ Message NextMessage() {
 
 int NewBoxToken() { return ++System().lastToken; }
 
-void NoteKeyDropped(const Message& message) {
-    ShowDisplayState(StateReport::KeyDropped, static_cast<unsigned>(message.wParam), System().keyPlayed);
-}
-
 } // namespace web
 
 namespace pixel {

@@ -241,6 +241,29 @@ test('a link pasted into an open page applies as a first one would, without relo
   }
 });
 
+// The new factor's size reaches the program before the link's first key,
+// whose repaint is then the first at the new size: the keys planned for the
+// old width start again for the new one.
+test('a link pasted with another size factor reaches its picture at the new size', async (t) => {
+  const display = await openDisplay(session, { viewport: { width: 3840, height: 2160 } });
+  const page = display.page;
+  try {
+    await press(page, 'F2', 'ArrowUp');
+    const size = await page.evaluate(() => window.qvTest.size());
+    await page.goto(session.origin + '/#traces=peak&duty=40.00&spacing=8.00&size=2');
+    await waitForTracesOn(page, ['Peak'], { size });
+    assert.equal(await page.textContent('#size-factor'), '2\u00d7');
+    const now = await pulseOf(page);
+    t.diagnostic(`${now.canvasWidth} px wide: ${now.width} / ${now.period} px`);
+    assert.ok(Math.abs(now.duty - 0.4) <= 1 / now.period, `duty cycle ${now.duty}`);
+    assert.ok(Math.abs(now.share - 0.08) <= 1 / now.canvasWidth, `the period's share ${now.share}`);
+    await expectFreshRender(page, 'at 2x');
+    assert.deepEqual(display.errors, []);
+  } finally {
+    await display.close();
+  }
+});
+
 // At 1000 x 600 the pulse starts 10 pixels wide every 50. The width may grow
 // to 0.91 of the period (45) and not below its start; the period may grow
 // while five of them fit in 625 pixels (125) and shrink while the width is at

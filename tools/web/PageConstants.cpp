@@ -72,7 +72,6 @@ void WriteModule(std::FILE* out) {
                {{"Repaint", KindOf(web::StateReport::Repaint)},
                 {"ResizedRepaint", KindOf(web::StateReport::ResizedRepaint)},
                 {"Key", KindOf(web::StateReport::Key)},
-                {"KeyDropped", KindOf(web::StateReport::KeyDropped)},
                 {"KeyBeforeRepaint", KindOf(web::StateReport::KeyBeforeRepaint)}});
 }
 

@@ -84,10 +84,7 @@ export function startPlay(source) {
 }
 
 function duringPlay(report, played) {
-  if (played && report !== StateReport.Repaint && report !== StateReport.ResizedRepaint) {
-    play.outstanding = false;
-    if (report === StateReport.KeyDropped) play.next = Math.max(0, play.next - 1);
-  }
+  if (played && report !== StateReport.Repaint && report !== StateReport.ResizedRepaint) play.outstanding = false;
   if (report === StateReport.ResizedRepaint) begin(play.source);
   else advance();
 }

@@ -18,8 +18,7 @@ test('virtual keys are the platform\'s', () => {
 test('event kinds and key flags, routing answers, trace flags and state reports are the program\'s', () => {
   assert.deepEqual({ ...EventKind }, { None: 0, Key: 1, Size: 2, Command: 3 });
   assert.deepEqual({ ...KeyEvent }, { Repeated: 1, Played: 2 });
-  assert.deepEqual({ ...StateReport }, { Repaint: 0, ResizedRepaint: 1, Key: 2, KeyDropped: 3,
-    KeyBeforeRepaint: 4 });
+  assert.deepEqual({ ...StateReport }, { Repaint: 0, ResizedRepaint: 1, Key: 2, KeyBeforeRepaint: 3 });
   assert.deepEqual({ ...Route }, { ToWindow: 1, FromBrowser: 2, CancelsBox: 4, DefaultOfBox: 8 });
   assert.deepEqual({ ...TraceOn }, { Peak: 1, QuasiPeak: 2, Average: 4 });
 });

@@ -62,9 +62,9 @@ describe('the factors offered', () => {
     const asked = [];
     factorsOffered((k) => {
       asked.push(k);
-      return roomBeside(3840, 2160)(k);
+      return roomBeside(1920, 1080)(k);
     }, MINIMUM, 1);
-    assert.deepEqual(asked, [1.5, 2, 3, 4]);
+    assert.deepEqual(asked, [1.5, 2]);
   });
 
   test('a step goes along the factors from the one shown, within those offered', () => {

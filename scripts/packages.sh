@@ -30,3 +30,7 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 fonts-wine xvfb xd
 # The browser edition: Emscripten (with Node, which runs its tests), Debian's
 # Chromium and the fonts that stand in for Arial in the page.
 WEB_PACKAGES=(emscripten chromium fonts-liberation)
+
+# The documentation's commands and pictures: Graphviz draws the layers, the
+# benchmarks need Google Benchmark.
+DOCS_PACKAGES=(graphviz libbenchmark-dev)

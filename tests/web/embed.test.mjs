@@ -1,13 +1,13 @@
 // The page inside another site's page: a cross-origin <iframe> of a course
-// page, at the sizes such frames usually have, a new link the course page
-// gives the frame, and the full-screen control.
+// page, at the sizes such frames usually have (and one a phone gives), a
+// new link the course page gives the frame, and the full-screen control.
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { after, before, describe, test } from 'node:test';
 
 import { serveSite } from '../../tools/serve/serve.mjs';
-import { openDisplay, settle, siteDir, startBrowser, waitForTracesOn } from './harness.mjs';
-import { inkBands, inside, pageBoxes } from './layout.mjs';
+import { axeViolations, openDisplay, settle, siteDir, startBrowser, waitForTracesOn } from './harness.mjs';
+import { inkBands, inside, pageBoxes, readoutInView } from './layout.mjs';
 
 // The course page on one origin, the display on another (another loopback
 // address and port).
@@ -49,15 +49,10 @@ async function openCoursePage(width, height, allowFullScreen) {
     viewport: { width: 1200, height: 900 }, waitForPaint: false,
     address: `http://localhost:${courseServer.address().port}/course.html`,
   });
-  const deadline = Date.now() + 20000;
-  const frame = await (async () => {
-    for (;;) {
-      const found = display.page.frames().find((f) => f.url().startsWith(displayOrigin));
-      if (found) return found;
-      await display.page.waitForTimeout(20);
-      if (Date.now() > deadline) throw new Error(`no frame from ${displayOrigin}: ${display.page.frames().map((f) => f.url())}`);
-    }
-  })();
+  // The display's frame: there already if it loaded with the course page, else when it does.
+  const isDisplay = (f) => f.url().startsWith(displayOrigin);
+  const frame = display.page.frames().find(isDisplay) ??
+    await display.page.waitForEvent('framenavigated', { predicate: isDisplay });
   await frame.waitForFunction(() => window.qvTest && window.qvTest.puts.length > 0);
   return { ...display, frame };
 }
@@ -65,7 +60,7 @@ async function openCoursePage(width, height, allowFullScreen) {
 const fresh = async (frame) => (await frame.evaluate(() => window.qvTest.differsFromFreshRender())).count;
 
 describe('in a cross-origin frame', () => {
-  for (const [width, height] of [[800, 500], [560, 315]]) {
+  for (const [width, height] of [[800, 500], [560, 315], [360, 640]]) {
     test(`of ${width} x ${height} nothing is cut off, a click gives it the keys, and its on-screen keys work`,
       async () => {
         const course = await openCoursePage(width, height, false);
@@ -94,12 +89,17 @@ describe('in a cross-origin frame', () => {
             assert.ok(key.width >= 44 && key.height >= 44, `${key.name} is ${key.width} x ${key.height}`);
           }
           assert.equal(await frame.isVisible('#full-screen'), false, 'no full-screen control where it is not allowed');
+          const view = await frame.evaluate(readoutInView);
+          assert.deepEqual(view.hidden, [], 'every readout value can be scrolled into view, uncovered');
+          assert.deepEqual([view.focusable, view.scrollable || !view.scrolls, view.cue], [view.scrolls, true, view.scrolls],
+            `a readout that scrolls (${view.scrolls}) takes the focus, scrolls and shows that more lies below`);
 
           await frame.click('#keys button[data-key="F3"]');
           await settle(frame);
           assert.equal(await frame.evaluate(() => window.qvTest.count(0xFF00FF, 0, 0, ...window.qvTest.size())), 0,
             'the on-screen F3 took the average line off');
           assert.equal(await fresh(frame), 0, 'a fresh render with the average off');
+          assert.deepEqual(await axeViolations(frame), [], 'axe-core finds no violation in the frame');
           assert.deepEqual(course.errors, []);
         } finally {
           await course.close();

@@ -8,6 +8,7 @@
 // now in force (the program's test export) and records each putImageData
 // rectangle. Page errors and console errors are collected per page.
 import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
 import { chromium } from 'playwright-core';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -21,6 +22,10 @@ export const siteDir = path.resolve(process.env.QUORVANE_SITE || path.join(sourc
 // would try to reach other hosts.
 const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+// How long a wait goes on before it gives up: a safety net for a state that
+// never comes, so that a busy machine makes a test slower, never failed.
+export const PATIENCE_MS = 60000;
 
 export async function startBrowser() {
   const server = await serveSite(siteDir);
@@ -100,6 +105,7 @@ function installTestHelper(options) {
 export async function openDisplay(session, { canvas, viewport = { width: 1280, height: 800 }, failTimers = 0,
   deviceScaleFactor = 1, waitForPaint = true, address = '/', touch = false, hasTouch = touch, beforeLoad } = {}) {
   const context = await session.browser.newContext({ viewport, deviceScaleFactor, hasTouch, isMobile: touch });
+  context.setDefaultTimeout(PATIENCE_MS);
   const page = await context.newPage();
   const errors = [];
   const requests = [];
@@ -144,6 +150,12 @@ export async function settle(page) {
   await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
 }
 
+// Lets `milliseconds` pass on the page's own clock: every timer the page set
+// earlier for no longer has fired by then, however busy the machine is.
+export async function letPageTimePass(page, milliseconds) {
+  await page.evaluate((ms) => new Promise((resolve) => setTimeout(resolve, ms)), milliseconds);
+}
+
 export async function press(page, ...keys) {
   for (const key of keys) {
     await page.keyboard.press(key);
@@ -183,9 +195,12 @@ export async function listenToLiveRegion(page) {
   });
 }
 
-export async function readout(page) {
-  return page.evaluate(() => Object.fromEntries(
-    [...document.querySelectorAll('#readout dd')].map((dd) => [dd.id.replace('readout-', ''), dd.textContent])));
+// The readout's values of the display's model, by their ids without
+// "readout-"; with `drawn`, those of the pulse as drawn, without "readout-drawn-".
+export async function readout(page, { drawn = false } = {}) {
+  return page.evaluate((wantDrawn) => Object.fromEntries([...document.querySelectorAll('#readout td[id]')]
+    .filter((td) => td.id.startsWith('readout-drawn-') === wantDrawn)
+    .map((td) => [td.id.replace(/^readout-(drawn-)?/, ''), td.textContent])), drawn);
 }
 
 // Opens the page, presses `keys`, runs `script` on it, and fails on any page
@@ -200,4 +215,13 @@ export async function withDisplay(session, options, script, keys = []) {
   } finally {
     await display.close();
   }
+}
+
+const axeSource = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+// What axe-core finds on a page or a frame, one line a violation.
+export async function axeViolations(pageOrFrame) {
+  await pageOrFrame.addScriptTag({ path: axeSource });
+  const result = await pageOrFrame.evaluate(() => window.axe.run(document));
+  return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }

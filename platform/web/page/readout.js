@@ -1,11 +1,12 @@
 // The readout beside the canvas, the canvas's accessible description, the
 // on-screen keys' pressed state for the traces, and one polite live region
 // that says briefly what a command changed, and nothing when it changed
-// nothing (words.js words them all). While a key is held or
-// the page plays keys itself, the region waits and then says the result
-// once; an arrow key that meets its limit says so at once, once a hold.
+// nothing (words.js words them all). While a key is held or the page plays
+// keys itself, the region waits and then says the result once; an arrow key
+// that meets its limit says so at once, once a hold.
 import { showTracesOn } from './screenkeys.js';
-import { changesBetween, descriptionOf, limitWords, readoutOf } from './words.js';
+import { markScrolling } from './scrollcue.js';
+import { changesBetween, descriptionOf, drawnAsModel, limitWords, readoutOf } from './words.js';
 
 let latest = null; // the model last shown
 let before = null; // the model shown before it
@@ -14,10 +15,13 @@ let limitSaid = false; // the region says a limit, and nothing has changed since
 let pending = false;
 const quiet = new Set(); // why the region waits: 'keyboard', 'screen', 'play'
 
-const region = () => document.getElementById('announcement');
+const region = document.getElementById('readout');
+const drawnNote = document.getElementById('readout-drawn');
+const cueScroll = markScrolling(region, document.getElementById('readout-more'));
+const liveRegion = document.getElementById('announcement');
 
 function say(words) {
-  region().textContent = words;
+  liveRegion.textContent = words;
   announced = latest;
 }
 
@@ -59,20 +63,22 @@ export function quieten(reason, on) {
 export function noteKeyTaken(key) {
   if (!before || latest.width !== before.width || latest.period !== before.period) return;
   const words = limitWords(key, latest);
-  if (words === '' || (limitSaid && region().textContent === words)) return;
+  if (words === '' || (limitSaid && liveRegion.textContent === words)) return;
   limitSaid = true;
   say(words);
 }
 
 // The program's model after each command and repaint (platform/web/Readout.cpp).
-export function showReadout(width, period, duty, hasLevels, average, meter, on, outOfStep) {
-  const model = { width, period, duty, hasLevels: Boolean(hasLevels), average, meter, on,
+export function showReadout(width, period, duty, drawnWidth, drawnPeriod, hasLevels, average, meter, on, outOfStep) {
+  const model = { width, period, duty, drawnWidth, drawnPeriod, hasLevels: Boolean(hasLevels), average, meter, on,
     outOfStep: Boolean(outOfStep) };
   const rows = readoutOf(model);
   for (const id of Object.keys(rows)) document.getElementById('readout-' + id).textContent = rows[id];
+  drawnNote.hidden = drawnAsModel(model);
   document.getElementById('readout-step').hidden = !model.outOfStep;
   document.getElementById('display-words').textContent = descriptionOf(model);
   showTracesOn(on);
+  cueScroll();
   before = latest;
   latest = model;
   announceSoon();

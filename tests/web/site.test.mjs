@@ -53,10 +53,11 @@ test('the shipped program exports what the page calls and no test hook', () => {
     readFileSync(path.join(folder, 'quorvane.wasm')))).map((e) => e.name).filter((name) => name.startsWith('qv_'));
   const script = readFileSync(path.join(siteDir, 'quorvane.js'), 'utf8');
   const called = [...new Set([...script.matchAll(/Module\._(qv_\w+)/g)].map((m) => m[1]))];
-  assert.deepEqual(exported(siteDir), ['qv_route_key']);
-  assert.deepEqual(called, ['qv_route_key']);
+  const page = ['qv_plan_picture', 'qv_plan_steps', 'qv_route_key'];
+  assert.deepEqual(exported(siteDir).sort(), page);
+  assert.deepEqual(called.sort(), page);
   const testSite = process.env.QUORVANE_TEST_SITE;
-  assert.deepEqual(exported(testSite).sort(), ['qv_route_key', 'qv_test_fail_next_timer_creations',
+  assert.deepEqual(exported(testSite).sort(), [...page, 'qv_test_fail_next_timer_creations',
     'qv_test_fresh_render', 'qv_test_live_drawing_objects']);
 });
 

@@ -19,7 +19,7 @@ export const siteDir = path.resolve(process.env.QUORVANE_SITE || path.join(sourc
 
 // As root, with no network but the loopback: no sandbox, and nothing that
 // would try to reach other hosts.
-const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+export const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
 export async function startBrowser() {
@@ -37,7 +37,7 @@ export async function startBrowser() {
 }
 
 // Runs in the page before its own script.
-function installTestHelper(options) {
+export function installTestHelper(options) {
   const puts = [];
   const original = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, x, y, width, height) {

@@ -19,6 +19,7 @@ import { spawn, spawnSync } from 'node:child_process';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
+import assert from 'node:assert/strict';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -33,6 +34,10 @@ const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 // How long a condition may take before a wait gives up: the safety net of
 // every wait, never a delay.
 export const PATIENCE = 20000;
+
+// The smallest legible client in each engine's Liberation Sans: WebKit
+// draws its text a little wider.
+export const SMALLEST_CLIENT = { chromium: [825, 389], firefox: [825, 389], webkit: [839, 389] };
 
 // Runs in the page before its own scripts (as a string, in any engine).
 function capture() {
@@ -157,7 +162,7 @@ async function chromiumEngine() {
       return {
         goto: (url) => page.goto(url),
         evaluate: (fn, arg) => page.evaluate(fn, arg),
-        waitFor: (fn, arg) => page.waitForFunction(fn, arg, { timeout: PATIENCE }),
+        waitFor: (fn, arg, patience = PATIENCE) => page.waitForFunction(fn, arg, { timeout: patience }),
         async press(key) {
           await page.keyboard.press(key);
           await page.evaluate(settleScript);
@@ -186,7 +191,7 @@ async function firefoxEngine(display) {
       return {
         goto: (url) => page.goto(url),
         evaluate: (fn, arg) => page.evaluate(fn, arg),
-        waitFor: (fn, arg) => page.waitForFunction(fn, { timeout: PATIENCE }, arg),
+        waitFor: (fn, arg, patience = PATIENCE) => page.waitForFunction(fn, { timeout: patience }, arg),
         async press(key) {
           await page.keyboard.press(key);
           await page.evaluate(settleScript);
@@ -258,12 +263,12 @@ async function webkitEngine(display) {
       return {
         goto: (url) => call('POST', `${session}/url`, { url }),
         evaluate: run,
-        async waitFor(fn, arg) {
-          const deadline = Date.now() + PATIENCE;
+        async waitFor(fn, arg, patience = PATIENCE) {
+          const deadline = Date.now() + patience;
           for (;;) {
             const value = await run(fn, arg);
             if (value) return value;
-            if (Date.now() > deadline) throw new Error(`not met in ${PATIENCE} ms: ${fn}`);
+            if (Date.now() > deadline) throw new Error(`not met in ${patience} ms: ${fn}`);
             await run(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
           }
         },
@@ -286,6 +291,21 @@ async function webkitEngine(display) {
       driver.kill();
     },
   };
+}
+
+// The canvas given exactly `width` x `height` pixels: the window grows or
+// shrinks by what the rest of the page takes.
+export async function fitCanvas(page, width, height) {
+  for (let i = 0; i < 3; ++i) {
+    const [w, h, innerW, innerH] = await page.evaluate(() => [...window.qvTest.size(), innerWidth, innerHeight]);
+    if (w === width && h === height) return;
+    await page.resize(innerW + width - w, innerH + height - h);
+    await page.waitFor(([oldW, oldH]) => {
+      const [newW, newH] = window.qvTest.size();
+      return newW !== oldW || newH !== oldH;
+    }, [w, h]);
+  }
+  assert.deepEqual(await page.evaluate(() => window.qvTest.size()), [width, height], 'the canvas fitted');
 }
 
 // Starts the engine named; close() ends it and its X server.

@@ -8,11 +8,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { ENGINES, copyForDisk, launchEngine, serveForStories } from './engines.mjs';
+import { ENGINES, SMALLEST_CLIENT as SMALLEST, copyForDisk, fitCanvas, launchEngine, serveForStories } from './engines.mjs';
 
-// The smallest legible client in each engine's Liberation Sans: WebKit
-// draws its text a little wider.
-const SMALLEST = { chromium: [825, 389], firefox: [825, 389], webkit: [839, 389] };
 // The three-file site opened from disk: Firefox reads its program file from
 // there, the others refuse it.
 const FROM_DISK = {
@@ -26,21 +23,6 @@ const RED = 0xFF0000;
 let server;
 before(async () => { server = await serveForStories(); });
 after(async () => { await server.close(); });
-
-// The canvas given exactly `width` x `height` pixels: the window grows or
-// shrinks by what the rest of the page takes.
-async function fitCanvas(page, width, height) {
-  for (let i = 0; i < 3; ++i) {
-    const [w, h, innerW, innerH] = await page.evaluate(() => [...window.qvTest.size(), innerWidth, innerHeight]);
-    if (w === width && h === height) return;
-    await page.resize(innerW + width - w, innerH + height - h);
-    await page.waitFor(([oldW, oldH]) => {
-      const [newW, newH] = window.qvTest.size();
-      return newW !== oldW || newH !== oldH;
-    }, [w, h]);
-  }
-  assert.deepEqual(await page.evaluate(() => window.qvTest.size()), [width, height], 'the canvas fitted');
-}
 
 const painted = () => window.qvTest.puts.length > 0;
 const freshRender = () => window.qvTest.differsFromFreshRender();

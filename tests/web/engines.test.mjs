@@ -32,7 +32,7 @@ const texts = () => {
   return {
     title: window.qvTest.count('ink', width / 2 - 120, 5, width / 2 + 120, 55) > 200,
     instructions: window.qvTest.count('red', 0, height - 100, width, height - 20) > 200,
-    smallest: [QvPage.minimumClientSize().width, QvPage.minimumClientSize().height],
+    smallest: [window.QvPage.minimumClientSize().width, window.QvPage.minimumClientSize().height],
   };
 };
 

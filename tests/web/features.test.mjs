@@ -114,7 +114,7 @@ for (const name of ENGINES) {
           await page.waitFor(firstPictureOrMessage, undefined, NO_STAY);
           if (removal.runs) {
             await fitCanvas(page, 1000, 600);
-            const smallest = await page.evaluate(() => [QvPage.minimumClientSize().width, QvPage.minimumClientSize().height]);
+            const smallest = await page.evaluate(() => [window.QvPage.minimumClientSize().width, window.QvPage.minimumClientSize().height]);
             assert.deepEqual(smallest, SMALLEST_CLIENT[name], 'the smallest legible client, measured in the same fonts');
             assert.deepEqual(await digest(page), full, 'the same pixels as in the full browser');
             assert.deepEqual(await page.evaluate(() => window.qvStatusShown), []);

@@ -106,16 +106,24 @@ async function fail(reason) {
 
 // The site's program file, compiled while it arrives where the server says
 // it is a program (application/wasm), else read whole first: a page opened
-// from disk gets no type with it.
-function instantiateFromFile(imports, receive) {
+// from disk gets no type with it. It is asked for as soon as this script
+// runs, so that it compiles while the rest of the page's script loads.
+function compileProgramFile() {
   const read = () => fetch(PROGRAM_FILE, { credentials: 'same-origin' }).then((response) => {
     if (!response.ok) throw new Error('HTTP ' + response.status + ' for ' + PROGRAM_FILE);
     return response.arrayBuffer();
-  }).then((bytes) => WebAssembly.instantiate(bytes, imports));
-  const streamed = typeof WebAssembly.instantiateStreaming === 'function'
-    ? WebAssembly.instantiateStreaming(fetch(PROGRAM_FILE, { credentials: 'same-origin' }), imports)
+  }).then((bytes) => WebAssembly.compile(bytes));
+  const streamed = typeof WebAssembly.compileStreaming === 'function'
+    ? WebAssembly.compileStreaming(fetch(PROGRAM_FILE, { credentials: 'same-origin' }))
     : Promise.reject(new Error('no streaming'));
-  streamed.catch(read).then((result) => receive(result.instance), (error) => fail(error && error.message || error));
+  return streamed.catch(read);
+}
+
+function instantiateFrom(compiled) {
+  return (imports, receive) => {
+    compiled.then((module) => WebAssembly.instantiate(module, imports))
+      .then((instance) => receive(instance), (error) => fail(error && error.message || error));
+  };
 }
 
 // The loader stops with onAbort on most failures; anything else thrown
@@ -132,7 +140,7 @@ if (lackedFeature()) {
   instantiateProgramWith(() => {});
   fail('the browser lacks ' + lackedFeature());
 } else if (!oneFile) {
-  instantiateProgramWith(instantiateFromFile);
+  instantiateProgramWith(instantiateFrom(compileProgramFile()));
 }
 
 // The program runs (its display shows, or it has ended): the loading

@@ -5,7 +5,7 @@
 # sends batches of real key presses (xdotool, through XTest) and reports what
 # the program and the X server spent per key.
 #
-#   bench/key-cost.sh [--instructions] [PROGRAM]
+#   bench/key-cost.sh [--instructions] [--rounds N] [PROGRAM]
 #
 # PROGRAM defaults to build/app/quorvane, the program as it ships (the app
 # preset; build/linux compiles asserts in). By default the figures are CPU
@@ -30,15 +30,23 @@
 set -euo pipefail
 
 mode=cpu
-if [ "${1:-}" = "--instructions" ]; then
-    mode=instructions
-    shift
-fi
+rounds=""
+while [ $# -gt 0 ]; do
+    case $1 in
+    --instructions) mode=instructions && shift ;;
+    --rounds)
+        rounds=${2:-}
+        [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "key-cost.sh: --rounds takes a number of rounds, 1 or more" >&2 && exit 2; }
+        shift 2
+        ;;
+    *) break ;;
+    esac
+done
 program=$(realpath "${1:-build/app/quorvane}")
 if [ "$mode" = cpu ]; then
-    presses=30 rounds=15 unit="CPU ms"
+    presses=30 rounds=${rounds:-15} unit="CPU ms"
 else
-    presses=10 rounds=1 unit="thousand instructions"
+    presses=10 rounds=${rounds:-1} unit="thousand instructions"
 fi
 
 for tool in Xvfb openbox xdotool $([ "$mode" = cpu ] || echo valgrind); do

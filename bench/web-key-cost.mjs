@@ -9,9 +9,10 @@
 // reports the time from the start of loading the page to the first picture
 // on the canvas, for the three-file site served over HTTP and for the
 // one-file quorvane.html opened from disk, and what each form weighs. Run it
-// after building the site:
+// after building the page with the hooks the tests' helper reads
+// (build/web/test-site, the default SITE):
 //
-//   npm ci && cmake --preset web && cmake --build --preset web --target quorvane
+//   npm ci && cmake --preset web && cmake --build --preset web
 //   node bench/web-key-cost.mjs [SITE]
 //
 // The machine this runs on is usually shared: run it twice and compare.
@@ -19,7 +20,6 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
-
 
 const SIZES = [[1000, 700], [3840, 2160]];
 const ARROW_PRESSES = 60;

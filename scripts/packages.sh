@@ -32,3 +32,7 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 fonts-wine xvfb xd
 # with its WebDriver), a virtual X server with a window manager and xdotool
 # for the two that show windows, and the fonts that stand in for Arial.
 WEB_PACKAGES=(emscripten chromium firefox-esr webkit2gtk-driver xvfb xauth openbox xdotool fonts-liberation)
+
+# The documentation's commands and pictures: Graphviz draws the layers, the
+# benchmarks need Google Benchmark.
+DOCS_PACKAGES=(graphviz libbenchmark-dev)

@@ -5,7 +5,6 @@
 
 #include "dialog/SupportTextDialog.h"
 #include "platform/pixelwindow/PixelWindowTesting.h"
-#include "platform/qt/QtPlatform.h"
 #include "resources/resource.h"
 #include "tests/QtProgram.h"
 #include "tests/SupportTable.h"
@@ -53,11 +52,9 @@ Dialog* FindDialog() {
     return nullptr;
 }
 
-QPushButton* OkButton(Dialog* dialog) { return qobject_cast<QPushButton*>(GetDlgItem(dialog, IDOK)->widget); }
+QPushButton* OkButton(Dialog* dialog) { return qobject_cast<QPushButton*>(dialog->Widget(IDOK)); }
 
-QPlainTextEdit* TextField(Dialog* dialog) {
-    return qobject_cast<QPlainTextEdit*>(GetDlgItem(dialog, IDC_SUPPORT_TEXT)->widget);
-}
+QPlainTextEdit* TextField(Dialog* dialog) { return qobject_cast<QPlainTextEdit*>(dialog->Widget(IDC_SUPPORT_TEXT)); }
 
 QString ExpectedText() { return QString::fromLatin1(kSupportText).replace(QLatin1String("\r\n"), QLatin1String("\n")); }
 
@@ -88,7 +85,7 @@ LResult RunSupportDialog(const std::function<void(Dialog*)>& script) {
 
 TEST(QtDialogTest, OpensModalWithTheTextFromItsStartAndTheFocusOnOk) {
     const LResult result = RunSupportDialog([](Dialog* dialog) {
-        EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+        EXPECT_EQ(test::OpenBox<Dialog>(), dialog);
         EXPECT_EQ(dialog->windowTitle(), QString("Dialog"));
         QPlainTextEdit* field = TextField(dialog);
         ASSERT_NE(field, nullptr);
@@ -114,17 +111,16 @@ TEST(QtDialogTest, OpensModalWithTheTextFromItsStartAndTheFocusOnOk) {
 // upper part and OK sits centred below it.
 TEST(QtDialogTest, LaysOutTheTemplateInDialogUnits) {
     RunSupportDialog([](Dialog* dialog) {
-        const QSize base = DialogBaseUnits(dialog->font());
-        ASSERT_GT(base.width(), 0);
-        ASSERT_GT(base.height(), 0);
-        EXPECT_EQ(dialog->size(), QSize(271 * base.width() / 4, 165 * base.height() / 8));
+        const pixel::BaseUnits base = DialogBaseUnits(dialog->font());
+        ASSERT_GT(base.x, 0);
+        ASSERT_GT(base.y, 0);
+        EXPECT_EQ(dialog->size(), QSize(271 * base.x / 4, 165 * base.y / 8));
         const QRect field = TextField(dialog)->geometry();
         const QRect ok = OkButton(dialog)->geometry();
-        EXPECT_EQ(field, QRect(15 * base.width() / 4, 17 * base.height() / 8, 241 * base.width() / 4,
-                               112 * base.height() / 8));
-        EXPECT_EQ(ok.size(), QSize(50 * base.width() / 4, 14 * base.height() / 8));
+        EXPECT_EQ(field, QRect(15 * base.x / 4, 17 * base.y / 8, 241 * base.x / 4, 112 * base.y / 8));
+        EXPECT_EQ(ok.size(), QSize(50 * base.x / 4, 14 * base.y / 8));
         EXPECT_GT(ok.top(), field.bottom());
-        EXPECT_LE(std::abs(ok.center().x() - field.center().x()), base.width());
+        EXPECT_LE(std::abs(ok.center().x() - field.center().x()), base.x);
         EXPECT_TRUE(dialog->rect().contains(ok));
     });
 }
@@ -307,12 +303,11 @@ TEST(QtProgramDialogTest, F4ShowsTheTextAndTheWindowCarriesOn) {
             Dialog* dialog = FindDialog();
             ASSERT_NE(dialog, nullptr);
             sawDialog = true;
-            EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+            EXPECT_EQ(test::OpenBox<Dialog>(), dialog);
             EXPECT_EQ(dialog->parentWidget(), window);
             EXPECT_EQ(TextField(dialog)->toPlainText(), ExpectedText());
             EXPECT_EQ(dialog->pos() - window->mapToGlobal(QPoint(0, 0)),
-                      QPoint(80 * DialogBaseUnits(dialog->font()).width() / 4,
-                             60 * DialogBaseUnits(dialog->font()).height() / 8));
+                      QPoint(80 * DialogBaseUnits(dialog->font()).x / 4, 60 * DialogBaseUnits(dialog->font()).y / 8));
 
             QTest::keyClick(window->windowHandle(), Qt::Key_F1);
             EXPECT_EQ(detectorState.peakOn, 0) << "keys do not reach the owner";

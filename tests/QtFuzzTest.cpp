@@ -5,7 +5,6 @@
 // are in step with the screen, the image is exactly a fresh render. The
 // sanitizer build runs the same sequences.
 #include "platform/pixelwindow/PixelWindowTesting.h"
-#include "platform/qt/QtPlatform.h"
 #include "tests/FreshRender.h"
 #include "tests/QtProgram.h"
 #include "tests/ScreenOracle.h"
@@ -101,7 +100,7 @@ TEST(QtFuzzTest, RandomEventsKeepTheScreenInStepWithTheState) {
     }
     EXPECT_GT(tracker.paints, 50);
     EXPECT_GT(compared, 20) << "the screen was compared too rarely to mean much";
-    window->Destroy();
+    window->close();
     Message quit;
     EXPECT_FALSE(GetMessageA(quit));
     EXPECT_EQ(pixel::LiveDrawingObjects(), 0);

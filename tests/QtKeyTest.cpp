@@ -2,7 +2,7 @@
 // of the window. The strongest check: while the flags are in step with the
 // screen, the image is a fresh render of the state now in force.
 #include "platform/pixelwindow/PixelWindowTesting.h"
-#include "platform/qt/QtPlatform.h"
+#include "platform/qt/QtDialog.h"
 #include "tests/FreshRender.h"
 #include "tests/QtProgram.h"
 
@@ -215,9 +215,9 @@ TEST(QtKeyTest, AltCombinationsAreSystemKeys) {
         EXPECT_TRUE(Matches(window));
 
         QTimer::singleShot(100, [] { // a dialog opened by mistake would otherwise wait for OK
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            if (auto* dialog = test::OpenBox<Dialog>()) {
                 ADD_FAILURE() << "Alt+F4 opened the dialog";
-                dialog->done(0);
+                EndDialog(dialog, 0);
             }
         });
         Press(window, Qt::Key_F4, false, Qt::AltModifier);
@@ -322,7 +322,7 @@ TEST(QtKeyTest, RepaintOfAStripPaintsTheWholeWindow) {
             for (const int key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_Up, Qt::Key_Up, Qt::Key_Right}) {
                 Press(window, key);
             }
-            window->Invalidate(strip.area);
+            pixel::Invalidate(window, strip.area);
             UpdateWindow(window);
             EXPECT_EQ(detectorState.pulseWidth, 10.0) << strip.name;
             EXPECT_EQ(detectorState.pulsePeriod, 50.0) << strip.name;

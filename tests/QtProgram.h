@@ -9,12 +9,24 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
 
 namespace qv::test {
+
+// The box of the program's that is up (a dialog, a message box), or null.
+template <typename Box = QDialog> Box* OpenBox() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = dynamic_cast<Box*>(widget);
+        if (box != nullptr && box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
+}
 
 inline Window* FindMainWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {

@@ -72,6 +72,19 @@ void ExpectScreenShowsImage(Window* window, const std::string& after) {
     EXPECT_EQ(Difference(ScreenPixels(window), window->Image()), "") << "after " << after;
 }
 
+// The same once a box over the window has gone: the window manager takes
+// the box's frame away when it has seen the box go, and the X server then
+// asks the window to show again what the frame covered.
+void ExpectScreenShowsImageOnceTheBoxIsGone(Window* window, const std::string& after) {
+    std::string difference;
+    test::WaitFor([&] {
+        Present();
+        difference = Difference(ScreenPixels(window), window->Image());
+        return difference.empty();
+    });
+    EXPECT_EQ(difference, "") << "after " << after;
+}
+
 // Resizes the client area and waits until the X server has the window at
 // that size and the repaint has been shown.
 void ResizeTo(Window* window, QSize size) {
@@ -179,7 +192,7 @@ TEST(QtScreenDialogTest, AsksForACaptionAndACloseBoxOnly) {
         Present();
         bool checked = false;
         QTimer::singleShot(50, [&] {
-            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+            auto* dialog = test::OpenBox<Dialog>();
             ASSERT_NE(dialog, nullptr);
             Present();
             auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -200,7 +213,7 @@ TEST(QtScreenDialogTest, AsksForACaptionAndACloseBoxOnly) {
             ASSERT_EQ(owner.size(), 1U);
             EXPECT_EQ(owner[0], static_cast<std::uint32_t>(window->winId()));
             checked = true;
-            dialog->done(0);
+            EndDialog(dialog, 0);
         });
         QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &press);
@@ -208,11 +221,24 @@ TEST(QtScreenDialogTest, AsksForACaptionAndACloseBoxOnly) {
     });
 }
 
+// A request to the X server and its reply: the server sends this program
+// every event it made before the request ahead of the reply, so once the
+// reply is in, Qt has those events to deliver.
+void XRoundTrip() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    std::free(xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
+}
+
 // Keys typed at once, as a user types ahead of the program: xdotool puts them
 // in the X server's queue with no delay between them, before the program
-// has handled the first.
+// has handled the first. Once it returns the server has them all; the round
+// trip makes sure they are on their way here before a story looks for what
+// they did, so a story whose keys leave the flags as they were cannot end
+// before its keys arrive.
 void TypeAtOnce(const QStringList& keys) {
     ASSERT_EQ(QProcess::execute("xdotool", QStringList{"key", "--delay", "0"} + keys), 0) << "install xdotool";
+    XRoundTrip();
 }
 
 // Makes the window the one keys go to, with the default screen and no trace.
@@ -240,8 +266,8 @@ class TypistAtTheOpeningDialog {
 public:
     explicit TypistAtTheOpeningDialog(const QStringList& keys) : keys_(keys) {
         QObject::connect(&watch_, &QTimer::timeout, [this] {
-            auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr || !dialog->isVisible()) {
+            auto* dialog = test::OpenBox<Dialog>();
+            if (dialog == nullptr) {
                 return;
             }
             watch_.stop();
@@ -281,7 +307,7 @@ void TypeAheadIntoTheDialog() {
             QTimer giveUp;
             giveUp.setSingleShot(true);
             QObject::connect(&giveUp, &QTimer::timeout, [&] {
-                if (auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget())) {
+                if (auto* dialog = test::OpenBox<Dialog>()) {
                     leftOpen = true;
                     EndDialog(dialog, 0);
                 }
@@ -291,7 +317,7 @@ void TypeAheadIntoTheDialog() {
             TypeAtOnce(story.keys);
             const bool settled = test::WaitFor([&] {
                 Present();
-                return QApplication::activeModalWidget() == nullptr && detectorState.peakOn == story.peakOn &&
+                return test::OpenBox() == nullptr && detectorState.peakOn == story.peakOn &&
                        detectorState.quasiPeakOn == story.quasiPeakOn;
             });
             giveUp.stop();
@@ -305,7 +331,7 @@ void TypeAheadIntoTheDialog() {
             EXPECT_EQ(detectorState.quasiPeakOn, story.quasiPeakOn) << story.name;
             EXPECT_EQ(window->Image(), test::FreshRender(window->width(), window->height()))
                 << story.name << ": the picture is what the flags say";
-            ExpectScreenShowsImage(window, story.name);
+            ExpectScreenShowsImageOnceTheBoxIsGone(window, story.name);
         }
     });
 }

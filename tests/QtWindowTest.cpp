@@ -4,7 +4,6 @@
 #include "platform/pixelwindow/PixelFonts.h"
 #include "platform/pixelwindow/PixelWindowTesting.h"
 #include "platform/qt/QtFonts.h"
-#include "platform/qt/QtPlatform.h"
 #include "platform/raster/RasterSurface.h"
 #include "tests/QtProgram.h"
 
@@ -271,7 +270,7 @@ TEST(QtWindowTest, TimerFailureOffersRetryAndCancel) {
         bool sawBox = false;
         bool shownDuringBox = true;
         QTimer::singleShot(5, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = test::OpenBox<QMessageBox>();
             ASSERT_NE(box, nullptr);
             sawBox = true;
             EXPECT_EQ(box->text(), QString("Too many clocks or timers!"));
@@ -313,7 +312,7 @@ TEST(QtWindowTest, ClosingTheWindowUnderTheTimerBoxCancelsIt) {
     pixel::FailNextTimerCreations(1);
     bool closed = false;
     QTimer::singleShot(5, [&] {
-        ASSERT_NE(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), nullptr);
+        ASSERT_NE(test::OpenBox<QMessageBox>(), nullptr);
         Window* window = FindMainWindow();
         ASSERT_NE(window, nullptr);
         window->close();
@@ -321,7 +320,7 @@ TEST(QtWindowTest, ClosingTheWindowUnderTheTimerBoxCancelsIt) {
     });
     EXPECT_EQ(WinMain(nullptr, Sw::ShowDefault), 0);
     EXPECT_TRUE(closed);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(test::OpenBox(), nullptr);
     Message quit;
     EXPECT_FALSE(GetMessageA(quit)) << "destruction posted the quit message";
     EXPECT_EQ(FindMainWindow(), nullptr);

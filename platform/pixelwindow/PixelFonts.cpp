@@ -12,7 +12,10 @@ struct CachedFont {
     std::unordered_map<std::string, GlyphRun> runs;
 };
 
-CachedFont* MakeFont(const FontDescription& description) {
+CachedFont* MakeFont(FontDescription description) {
+    if (description.height == 0) {
+        description.height = kSystemFontHeight;
+    }
     TextMetrics metrics{};
     FontFace* face = MatchFace(description, metrics);
     return new CachedFont{face, metrics, {}};
@@ -54,6 +57,8 @@ private:
 };
 
 } // namespace
+
+FontDescription SystemFontDescription() { return FontDescription{kSystemFontHeight, 400, SystemFaceName()}; }
 
 GlyphSource& Glyphs() {
     static CachingGlyphSource glyphs;

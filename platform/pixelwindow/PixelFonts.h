@@ -20,13 +20,19 @@ GlyphSource& Glyphs();
 Font NewFont(const FontDescription& description);
 void DeleteFont(Font font);
 
-// What each toolkit provides. A positive height asks for a character cell
-// of that height, a negative one for that pixel size, zero for the system
-// font's cell.
+// The system font's character cell, which a height of zero asks for.
+inline constexpr int kSystemFontHeight = 16;
+
+// The system font, as the toolkit's family for it and the system cell.
+FontDescription SystemFontDescription();
+
+// Give a glyph mask: what each toolkit provides. A positive height asks for
+// a character cell of that height, a negative one for that pixel size; a
+// height of zero has become the system cell before a face is matched.
 FontFace* MatchFace(const FontDescription& description, TextMetrics& metrics);
 void DeleteFace(FontFace* face);
-// What the system font is asked as.
-FontDescription SystemFontDescription();
+// The family the toolkit asks for as the system font.
+const char* SystemFaceName();
 // The advance of the whole text, in pixels.
 int TextAdvance(FontFace& face, const std::string& text);
 // Writes the text's coverage (255 is ink), width * height bytes row by row,

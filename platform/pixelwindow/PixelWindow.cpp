@@ -1,5 +1,6 @@
 #include "platform/pixelwindow/PixelWindow.h"
 
+#include "platform/pixelwindow/PixelBackend.h"
 #include "platform/pixelwindow/PixelFonts.h"
 #include "platform/pixelwindow/PixelWindowTesting.h"
 #include "platform/raster/RasterSurface.h"
@@ -32,7 +33,7 @@ const WindowClass* FindClass(const char* className) {
 
 void StopTimers(Window* window) {
     for (const auto& [id, handle] : PixelsOf(window).timers) {
-        StopTimer(window, handle);
+        backend::StopTimer(window, handle);
     }
     PixelsOf(window).timers.clear();
 }
@@ -59,7 +60,7 @@ bool SetTimer(Window* window, unsigned id, unsigned milliseconds) {
         return false;
     }
     KillTimer(window, id);
-    const int handle = pixel::StartTimer(window, milliseconds);
+    const int handle = pixel::backend::StartTimer(window, milliseconds);
     if (handle == 0) {
         return false;
     }
@@ -74,7 +75,7 @@ void KillTimer(Window* window, unsigned id) {
     std::map<unsigned, int>& timers = pixel::PixelsOf(window).timers;
     const auto found = timers.find(id);
     if (found != timers.end()) {
-        pixel::StopTimer(window, found->second);
+        pixel::backend::StopTimer(window, found->second);
         timers.erase(found);
     }
 }
@@ -89,7 +90,7 @@ void ReleaseDC(Window* window, DrawingSurface* surface) {
     auto* raster = static_cast<RasterSurface*>(surface);
     const ChangedRegion changed = raster->Changed();
     delete raster;
-    pixel::Present(window, changed);
+    pixel::backend::Present(window, changed);
 }
 
 DrawingSurface* BeginPaint(Window* window) {
@@ -106,7 +107,7 @@ void EndPaint(Window* window, DrawingSurface* surface) {
     ChangedRegion changed;
     changed.Add(raster->Clip());
     delete raster;
-    pixel::Present(window, changed);
+    pixel::backend::Present(window, changed);
 }
 
 Pen CreatePen(int width, Color color) {

@@ -1,49 +1,32 @@
-// Modal dialogs on Qt 6 Widgets, built from the program's dialog templates.
-//
-// Dialog units become pixels through the dialog font's base units, as the
-// real platform converts them. Push buttons and Escape reach the dialog
-// procedure as command messages; the dialog closes only when the procedure
-// ends it, so Escape and the close box do no more than send the cancel command.
+// A dialog of the program's templates as a Qt widget: the native box the
+// emulation (platform/pixelwindow/PixelDialogs.cpp) lays out, opens, feeds
+// keys to and closes. Push buttons and Escape or the close box reach the
+// emulation as box commands.
 #pragma once
 
-#include "platform/WindowSystem.h"
-#include "resources/DialogTemplates.h"
+#include "platform/pixelwindow/PixelDialog.h"
 
 #include <QDialog>
 
-#include <vector>
+#include <map>
 
 namespace qv {
 
-struct Control {
-    int id;
-    QWidget* widget;
-};
-
-struct Dialog final : public QDialog {
+struct Dialog final : public QDialog, public pixel::PixelDialog {
 public:
-    Dialog(const DialogTemplate& dialogTemplate, DialogProcedure procedure, QWidget* owner);
+    Dialog(const DialogTemplate& dialogTemplate, const pixel::DialogLayout& layout, QWidget* owner);
 
-    LResult Run(LParam parameter);
-    void End(LResult result);
-    Control* Item(int id);
+    // The control's widget, or null.
+    QWidget* Widget(int id) const;
 
     void reject() override; // Escape and the close box
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
-    void AddItem(const DialogItemTemplate& item, QSize baseUnits);
-    LResult Send(unsigned message, WParam wParam, LParam lParam);
-
-    DialogProcedure procedure_;
-    std::vector<Control> controls_;
-    LResult result_ = 0;
-    bool ended_ = false;
+    std::map<int, QWidget*> widgets_;
 };
 
-// Pixels per 4 horizontal and per 8 vertical dialog units.
-QSize DialogBaseUnits(const QFont& font);
+// The font the dialog is shown in, and its base units.
+QFont DialogFont(const char* faceName, int pointSize);
+pixel::BaseUnits DialogBaseUnits(const QFont& font);
 
 } // namespace qv

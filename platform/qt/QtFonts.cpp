@@ -13,8 +13,6 @@ namespace qv {
 
 namespace {
 
-constexpr int kSystemFontHeight = 16;
-
 // Pixel size whose cell height is at most the height asked for.
 void SizeToCell(QFont& font, int cellHeight) {
     int size = std::max(cellHeight, 1);
@@ -45,7 +43,7 @@ FontFace* MatchFace(const FontDescription& description, TextMetrics& metrics) {
 
 void DeleteFace(FontFace* face) { delete face; }
 
-FontDescription SystemFontDescription() { return FontDescription{kSystemFontHeight, 400, "Sans Serif"}; }
+const char* SystemFaceName() { return "Sans Serif"; }
 
 int TextAdvance(FontFace& face, const std::string& text) {
     return QFontMetrics(face.font).horizontalAdvance(ToQString(text));
@@ -74,12 +72,10 @@ QFont MatchFont(const FontDescription& description) {
     QFont font(QString::fromLatin1(description.faceName));
     font.setStyleHint(QFont::SansSerif);
     font.setWeight(description.weight >= 600 ? QFont::Bold : QFont::Normal);
-    if (description.height > 0) {
-        SizeToCell(font, description.height);
-    } else if (description.height < 0) {
+    if (description.height < 0) {
         font.setPixelSize(-description.height);
     } else {
-        SizeToCell(font, kSystemFontHeight);
+        SizeToCell(font, description.height > 0 ? description.height : pixel::kSystemFontHeight);
     }
     return font;
 }

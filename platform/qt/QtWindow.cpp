@@ -1,24 +1,13 @@
 #include "platform/qt/QtWindow.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimerEvent>
 
 namespace qv {
 
-namespace {
-
-// Passes of the event loop that take in what the window system has already
-// read: its reader hands key presses on, and they are delivered, a pass later.
-constexpr int kTypeAheadPasses = 3;
-
-} // namespace
-
-Window::Window(WindowProcedure windowProcedure) {
-    procedure = windowProcedure;
+Window::Window() {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
@@ -29,140 +18,10 @@ Window::Window(WindowProcedure windowProcedure) {
     setPalette(palette);
 }
 
-LResult Window::Send(unsigned message, WParam wParam, LParam lParam) {
-    return procedure(this, message, wParam, lParam);
-}
-
-// Paint messages are posted, so several invalidations make one repaint.
-void Window::Invalidate(const Rect& area) {
-    invalid = Intersect(Union(invalid, area), canvas.Bounds());
-    if (invalid.Empty() || paintPosted_ || windowDestroyed) {
-        return;
-    }
-    paintPosted_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            paintPosted_ = false;
-            PaintNowIfInvalid();
-        },
-        Qt::QueuedConnection);
-}
-
-void Window::PaintNowIfInvalid() {
-    if (!invalid.Empty() && !windowDestroyed) {
-        Send(Msg::Paint, 0, 0);
-    }
-}
-
-Rect Window::TakeInvalidArea() {
-    const Rect area = invalid;
-    invalid = Rect{};
-    return area;
-}
-
-void Window::Destroy() {
-    if (windowDestroyed) {
-        return;
-    }
-    Send(Msg::Destroy, 0, 0);
-    windowDestroyed = true;
-    pixel::StopTimers(this);
-    hide();
-    if (modal_ != nullptr) {
-        modal_->done(QDialog::Rejected);
-        return;
-    }
-    deleteLater();
-}
-
-void Window::BeginModal(QDialog* dialog) {
-    modal_ = dialog;
-    modalActive_ = false;
-    dialog->installEventFilter(this);
-    HoldKeysForOpeningModals();
-}
-
-void Window::EndModal() {
-    modal_ = nullptr;
-    if (windowDestroyed) {
-        typedKeys_.clear();
-        heldKeys_.clear();
-        deleteLater();
-        return;
-    }
-    for (const TypedKey& typed : typedKeys_) {
-        QCoreApplication::postEvent(
-            this, new QKeyEvent(QEvent::KeyPress, typed.key, typed.modifiers, typed.text, typed.autoRepeat));
-    }
-    typedKeys_.clear();
-    for (const XKeyEventBytes& key : heldKeys_) {
-        SendXKey(key, winId());
-    }
-    heldKeys_.clear();
-}
-
-// Timers wait: a timer's handler may expect the dialog to be up already.
-void Window::TakeInTypedKeys() {
-    for (int i = 0; i < kTypeAheadPasses; ++i) {
-        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
-    }
-}
-
-// One key at a time, each to the focus as it then is; a key that ends the
-// dialog leaves the rest for the window.
-void Window::HandTypedKeysToModal() {
-    while (modal_ != nullptr && modal_->isVisible() && !typedKeys_.empty()) {
-        const TypedKey typed = typedKeys_.front();
-        typedKeys_.pop_front();
-        QWidget* focus = modal_->focusWidget() != nullptr ? modal_->focusWidget() : modal_;
-        QKeyEvent press(QEvent::KeyPress, typed.key, typed.modifiers, typed.text, typed.autoRepeat);
-        QApplication::sendEvent(focus, &press);
-    }
-}
-
-// Keys for the window while its dialog opens, and keys for a dialog that has
-// ended but whose loop has not yet returned: they come after the key that
-// ended it, and belong to the window.
-bool Window::HoldsKeysFor(WId target) const {
-    if (modal_ == nullptr || windowDestroyed) {
-        return false;
-    }
-    return (!modalActive_ && internalWinId() == target) || (!modal_->isVisible() && modal_->internalWinId() == target);
-}
-
-void Window::HoldKey(const XKeyEventBytes& key) { heldKeys_.push_back(key); }
-
-bool Window::FeedsKeysTo(WId target) const {
-    return modal_ != nullptr && modalActive_ && modal_->internalWinId() == target;
-}
-
-// Held keys go through the X server one at a time, the next once the
-// toolkit has handled the last, for the same reason.
-void Window::FeedHeldKey() {
-    if (modal_ != nullptr && modalActive_ && modal_->isVisible() && !heldKeys_.empty()) {
-        SendXKey(heldKeys_.front(), modal_->winId());
-        heldKeys_.erase(heldKeys_.begin());
-    }
-}
-
-// The dialog has the focus now: the keys held for it go to it through the X
-// server, as if typed there.
-bool Window::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == modal_ && event->type() == QEvent::WindowActivate && !modalActive_) {
-        modalActive_ = true;
-        FeedHeldKey();
-    }
-    return false;
-}
-
-// Keys go to the window procedure before Qt's own handling, so Tab and the
-// function keys are the program's like every other key.
+// The window system takes every key before the widget sees it (the key
+// filter in QtWindowSystem.cpp); the shortcut step is accepted, so Tab and
+// the function keys come as keys like every other.
 bool Window::event(QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        KeyDown(static_cast<QKeyEvent*>(event));
-        return true;
-    }
     if (event->type() == QEvent::ShortcutOverride) {
         event->accept();
         return true;
@@ -173,25 +32,6 @@ bool Window::event(QEvent* event) {
         FitClientToOuterSize(*this);
     }
     return QWidget::event(event);
-}
-
-// As on the real platform, a key pressed with Alt, Alt itself and F10 are
-// system keys: they go to default processing, which closes the window on
-// Alt+F4, and never reach the keyboard commands.
-void Window::KeyDown(QKeyEvent* event) {
-    if (modal_ != nullptr && !windowDestroyed) {
-        typedKeys_.push_back(TypedKey{event->key(), event->modifiers(), event->text(), event->isAutoRepeat()});
-        HandTypedKeysToModal();
-        return;
-    }
-    const unsigned virtualKey = VirtualKeyOf(event->key());
-    if (virtualKey == 0 || windowDestroyed) {
-        return;
-    }
-    const bool system =
-        event->modifiers().testFlag(Qt::AltModifier) || event->key() == Qt::Key_Alt || virtualKey == Vk::F10;
-    const LParam keyData = kKeyPressed | (event->isAutoRepeat() ? kKeyWasDown : 0);
-    Send(system ? Msg::SysKeyDown : Msg::KeyDown, virtualKey, keyData);
 }
 
 void Window::Present(const ChangedRegion& changed) {
@@ -211,55 +51,30 @@ void Window::paintEvent(QPaintEvent* event) {
     }
 }
 
-// The maximum size keeps the pixels within reach, but memory can still run
-// out; the window then stays blank, and says why, until it is made smaller.
-void Window::SizeCanvas(int width, int height) {
-    if (!pixel::ResizeCanvas(canvas, width, height)) {
-        qWarning("Quorvane: not enough memory to draw a %d x %d window; it stays blank until it is smaller", width,
-                 height);
-    }
+void Window::WrapCanvas() {
     image_ = canvas.Width() > 0 && canvas.Height() > 0
                  ? QImage(reinterpret_cast<uchar*>(canvas.Pixels()), canvas.Width(), canvas.Height(),
                           static_cast<qsizetype>(canvas.Width()) * 4, QImage::Format_RGB32)
                  : QImage();
 }
 
-// The class redraws on any change of width or height, so a new size makes the
-// whole client area invalid.
-void Window::resizeEvent(QResizeEvent*) {
-    if (width() == sentWidth_ && height() == sentHeight_) {
-        return;
-    }
-    sentWidth_ = width();
-    sentHeight_ = height();
-    SizeCanvas(width(), height());
-    Send(Msg::Size, 0, MakeLParam(width(), height()));
-    Invalidate(canvas.Bounds());
-}
-
-void Window::showEvent(QShowEvent*) {
-    if (!shownOnce_) {
-        shownOnce_ = true;
-        Invalidate(canvas.Bounds());
-    }
-}
+void Window::resizeEvent(QResizeEvent*) { pixel::ResizeClient(this, width(), height()); }
 
 // Closing is the window procedure's to decide; its default processing
-// destroys the window.
+// destroys the window. The close box of a window under a box does nothing,
+// as the window is disabled; a close asked for by the program (a signal, a
+// session logging out) still goes through.
 void Window::closeEvent(QCloseEvent* event) {
     event->ignore();
-    if (!windowDestroyed) {
-        Send(Msg::Close, 0, 0);
+    if (windowDestroyed || (event->spontaneous() && pixel::BoxOpenOn(this))) {
+        return;
     }
+    Send(Msg::Close, 0, 0);
 }
 
 void Window::timerEvent(QTimerEvent* event) {
-    for (const auto& [id, qtId] : timers) {
-        if (qtId == event->timerId()) {
-            Send(Msg::Timer, id, 0);
-            return;
-        }
-    }
+    pixel::ReportTimerTick(this, event->timerId());
+    pixel::TakeReported();
 }
 
 unsigned VirtualKeyOf(int qtKey) {

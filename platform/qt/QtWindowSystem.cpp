@@ -1,31 +1,121 @@
-// The window system of the Qt program: its windows as Qt widgets over the
-// pixel window, a message loop that runs Qt's until the quit message, Qt
-// timers and a QMessageBox.
-#include "platform/qt/QtPlatform.h"
+// The Qt 6 Widgets backend of the pixel window (platform/pixelwindow/).
+//
+// Supports: top-level windows as widgets over the retained image, sized by
+// the desktop (the outer size asked for, fitted once a window manager has
+// framed the window); showing only what drawing changed; periodic Qt timers;
+// dialogs from the program's templates and a QMessageBox, shown without Qt's
+// modality (the emulation keeps the owner disabled); glyphs from Qt's fonts
+// (QtFonts.cpp); keys, reported in the order Qt delivers them.
+//
+// Every key Qt delivers to one of the program's windows or boxes is taken
+// before any widget sees it and reported to the emulation's queue, so where
+// it goes is the emulation's decision: keys typed while a box opens are the
+// box's, keys after the one that ends it the window's. Qt's own modality is
+// not used because it drops keys aimed at a blocked window, which is where
+// the X server sends the keys typed before the box has the focus.
+#include "platform/pixelwindow/PixelBackend.h"
+#include "platform/qt/QtDialog.h"
 #include "platform/qt/QtWindow.h"
 
 #include <QAbstractEventDispatcher>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 
-#include <deque>
+#include <map>
+#include <memory>
 
 namespace qv {
 
-namespace {
+namespace pixel {
 
-struct QtSystem {
-    bool quitPosted = false;
-    int quitCode = 0;
-    std::deque<int> boxAnswers;
+// A key as Qt delivered it, to be delivered again to the box that takes it.
+struct NativeKey {
+    std::unique_ptr<QKeyEvent> event;
 };
 
-QtSystem& System() {
-    static QtSystem system;
-    return system;
+} // namespace pixel
+
+namespace {
+
+class KeyFilter final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+struct QtBackend {
+    std::map<int, QWidget*> boxes; // the boxes up, by the emulation's number
+    bool handingKey = false;       // a key on its way to a box, past the filter
+    KeyFilter keys;
+    bool filtering = false;
+};
+
+QtBackend& Backend() {
+    static QtBackend backend;
+    return backend;
+}
+
+void FilterKeys() {
+    QtBackend& backend = Backend();
+    if (!backend.filtering) {
+        backend.filtering = true;
+        QCoreApplication::instance()->installEventFilter(&backend.keys);
+    }
+}
+
+// The window a key aimed at this widget belongs to: a main window, or the
+// owner of a box (null for a box without one), up or just closed; false
+// when the widget is not the program's. Every QDialog here is a box.
+bool OwnerOf(QWidget* widget, Window*& owner) {
+    QWidget* top = widget->window();
+    if (auto* window = dynamic_cast<Window*>(top)) {
+        owner = window;
+        return true;
+    }
+    if (qobject_cast<QDialog*>(top) != nullptr) {
+        owner = dynamic_cast<Window*>(top->parentWidget());
+        return true;
+    }
+    return false;
+}
+
+// As on the real platform, a key pressed with Alt, Alt itself and F10 are
+// system keys: they go to default processing, which closes the window on
+// Alt+F4, and never reach the keyboard commands.
+pixel::KeyInput KeyInputOf(const QKeyEvent& event) {
+    pixel::KeyInput input;
+    input.native = std::make_shared<const pixel::NativeKey>(
+        pixel::NativeKey{std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(event.clone()))});
+    const unsigned virtualKey = VirtualKeyOf(event.key());
+    if (event.type() != QEvent::KeyPress || virtualKey == 0) {
+        return input;
+    }
+    const bool system =
+        event.modifiers().testFlag(Qt::AltModifier) || event.key() == Qt::Key_Alt || virtualKey == Vk::F10;
+    input.message = system ? Msg::SysKeyDown : Msg::KeyDown;
+    input.virtualKey = virtualKey;
+    input.keyData = kKeyPressed | (event.isAutoRepeat() ? kKeyWasDown : 0);
+    return input;
+}
+
+// Qt offers a key first to the window's QWindow, then to the focus widget;
+// it is taken at the widget.
+bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || Backend().handingKey) {
+        return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    Window* owner = nullptr;
+    if (widget == nullptr || !OwnerOf(widget, owner)) {
+        return false;
+    }
+    pixel::ReportKey(owner, KeyInputOf(*static_cast<QKeyEvent*>(event)));
+    pixel::TakeReported();
+    return true;
 }
 
 // The outer size as close to the one asked for as the desktop allows; the
@@ -40,37 +130,40 @@ QSize ClientSizeFor(const QWidget& widget, int outerWidth, int outerHeight) {
     return client.expandedTo(QSize(0, 0));
 }
 
-void DestroyWindow(Window* window) { window->Destroy(); }
+void ShowBox(QWidget* box) {
+    box->show();
+    box->activateWindow();
+}
 
 } // namespace
+
+void FitClientToOuterSize(Window& window) {
+    const QSize outer = window.OuterSize();
+    const QSize client = ClientSizeFor(window, outer.width(), outer.height());
+    if (client != window.size()) {
+        window.resize(client);
+    }
+}
 
 namespace pixel {
 
 PixelWindow& PixelsOf(Window* window) { return *window; }
 
-void Present(Window* window, const ChangedRegion& changed) { window->Present(changed); }
+PixelDialog& RecordOf(Dialog* dialog) { return *dialog; }
 
-int StartTimer(Window* window, unsigned milliseconds) { return window->startTimer(static_cast<int>(milliseconds)); }
+namespace backend {
 
-void StopTimer(Window* window, int handle) { window->killTimer(handle); }
-
-} // namespace pixel
-
-Window* CreateWindowExA(const char* className, const char* caption, int x, int y, int width, int height, Instance*) {
-    const WindowClass* windowClass = pixel::FindClass(className);
-    if (windowClass == nullptr) {
-        return nullptr;
-    }
-    auto* window = new Window(windowClass->procedure);
+Window* NewWindow(const char* caption, int x, int y, int width, int height) {
+    FilterKeys();
+    auto* window = new Window();
     window->setWindowTitle(QString::fromLatin1(caption));
     window->move(x, y);
     window->resize(ClientSizeFor(*window, width, height));
     window->SetOuterSize(QSize(width, height));
-    window->Send(Msg::Create, 0, 0);
     return window;
 }
 
-void ShowWindow(Window* window, int showState) {
+void Show(Window* window, int showState) {
     switch (showState) {
     case Sw::Hide:
         window->hide();
@@ -93,93 +186,124 @@ void ShowWindow(Window* window, int showState) {
     }
 }
 
-void FitClientToOuterSize(Window& window) {
-    const QSize outer = window.OuterSize();
-    const QSize client = ClientSizeFor(window, outer.width(), outer.height());
-    if (client != window.size()) {
-        window.resize(client);
+// The maximum size keeps the pixels within reach, but memory can still run
+// out; the window then stays blank, and says why, until it is made smaller.
+void CanvasResized(Window* window, bool fits) {
+    if (!fits) {
+        qWarning("Quorvane: not enough memory to draw a %d x %d window; it stays blank until it is smaller",
+                 window->width(), window->height());
+    }
+    window->WrapCanvas();
+}
+
+void Present(Window* window, const ChangedRegion& changed) { window->Present(changed); }
+
+void Hide(Window* window) { window->hide(); }
+
+void Free(Window* window) { window->deleteLater(); }
+
+void Handled(const Message&) {}
+
+int StartTimer(Window* window, unsigned milliseconds) { return window->startTimer(static_cast<int>(milliseconds)); }
+
+void StopTimer(Window* window, int handle) { window->killTimer(handle); }
+
+BaseUnits DialogBaseUnits(const char* faceName, int pointSize) {
+    return qv::DialogBaseUnits(DialogFont(faceName, pointSize).resolve(QApplication::font()));
+}
+
+Dialog* NewDialog(Window* owner, int box, const DialogTemplate& dialogTemplate, const DialogLayout& layout) {
+    FilterKeys();
+    auto* dialog = new Dialog(dialogTemplate, layout, owner);
+    Backend().boxes[box] = dialog;
+    return dialog;
+}
+
+void ShowDialog(Dialog* dialog) { ShowBox(dialog); }
+
+// Qt's text field, like the edit control, breaks lines at CR LF, and new text
+// starts at the top with the cursor at its start.
+void SetControlText(Dialog* dialog, int controlId, const char* text) {
+    const QString string = QString::fromLatin1(text);
+    QWidget* widget = dialog->Widget(controlId);
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+        edit->setPlainText(string);
+    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        button->setText(string);
     }
 }
 
-void UpdateWindow(Window* window) { window->PaintNowIfInvalid(); }
-
-LResult DefWindowProcA(Window* window, unsigned message, WParam wParam, LParam) {
-    switch (message) {
-    case Msg::Close:
-        DestroyWindow(window);
-        return 0;
-    case Msg::SysKeyDown:
-        if (wParam == Vk::F4) { // Alt+F4: the window menu's Close
-            window->Send(Msg::Close, 0, 0);
-        }
-        return 0;
-    case Msg::Paint:
-        window->TakeInvalidArea(); // as the real platform validates an unpainted area
-        return 0;
-    default:
-        return 0;
+void FocusControl(Dialog* dialog, int controlId) {
+    if (QWidget* widget = dialog->Widget(controlId)) {
+        widget->setFocus(Qt::OtherFocusReason);
     }
 }
 
-// Everything Qt delivers goes to the window procedures as it arrives, as
-// sent messages do; the only posted message is the quit message.
-bool GetMessageA(Message& message) {
-    QtSystem& system = System();
-    while (!system.quitPosted) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    system.quitPosted = false;
-    message = Message{nullptr, Msg::Quit, static_cast<WParam>(system.quitCode), 0};
-    return false;
+// The box answers once, however it finished: a button, Escape, the close box.
+void OpenMessageBox(Window* owner, int box, const char* text, const char* caption) {
+    FilterKeys();
+    auto* messageBox = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(caption), QString::fromLatin1(text),
+                                       QMessageBox::Retry | QMessageBox::Cancel, owner);
+    messageBox->setDefaultButton(QMessageBox::Retry);
+    messageBox->setEscapeButton(QMessageBox::Cancel);
+    QObject::connect(messageBox, &QMessageBox::finished, messageBox, [messageBox, box] {
+        const bool retry = messageBox->clickedButton() == messageBox->button(QMessageBox::Retry);
+        BoxCommand(box, retry ? kIdRetry : kIdCancel);
+    });
+    Backend().boxes[box] = messageBox;
+    ShowBox(messageBox);
 }
 
-void DispatchMessageA(const Message& message) {
-    if (message.window != nullptr) {
-        message.window->Send(message.message, message.wParam, message.lParam);
+// The real platform activates the owner when its box ends, so keys go back
+// to it; without a window manager that does so, nothing would be active.
+void CloseBox(int box) {
+    std::map<int, QWidget*>& boxes = Backend().boxes;
+    const auto found = boxes.find(box);
+    if (found == boxes.end()) {
+        return;
+    }
+    QWidget* widget = found->second;
+    boxes.erase(found);
+    widget->hide();
+    if (auto* owner = dynamic_cast<Window*>(widget->parentWidget()); owner != nullptr && !owner->Destroyed()) {
+        owner->activateWindow();
+    }
+    if (dynamic_cast<Dialog*>(widget) == nullptr) {
+        widget->deleteLater();
     }
 }
 
-void PostQuitMessage(int exitCode) {
-    System().quitPosted = true;
-    System().quitCode = exitCode;
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
-        dispatcher->wakeUp();
+void FreeDialog(Dialog* dialog) { dialog->deleteLater(); }
+
+// To the box's focus, as the key would have gone had the box had the focus
+// when it was typed; what the focus does not take goes on to the box.
+void HandKeyToBox(int box, const NativeKey& key) {
+    const auto found = Backend().boxes.find(box);
+    if (found == Backend().boxes.end()) {
+        return;
     }
+    QWidget* target = found->second->focusWidget() != nullptr ? found->second->focusWidget() : found->second;
+    std::unique_ptr<QEvent> event(key.event->clone());
+    const bool handing = Backend().handingKey;
+    Backend().handingKey = true;
+    QApplication::sendEvent(target, event.get());
+    Backend().handingKey = handing;
 }
 
-// A box whose owner is destroyed while it is up is cancelled.
-int MessageBoxA(Window* owner, const char* text, const char* caption, unsigned) {
-    if (std::deque<int>& answers = System().boxAnswers; !answers.empty()) {
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(caption), QString::fromLatin1(text),
-                    QMessageBox::Retry | QMessageBox::Cancel, owner);
-    box.setDefaultButton(QMessageBox::Retry);
-    box.setEscapeButton(QMessageBox::Cancel);
-    if (owner != nullptr) {
-        owner->BeginModal(&box);
-    }
-    const int answer = box.exec();
-    if (owner != nullptr) {
-        owner->EndModal();
-        if (owner->Destroyed()) {
-            return kIdCancel;
-        }
-    }
-    return answer == QMessageBox::Cancel ? kIdCancel : kIdRetry;
+// Objects whose deletion was deferred go here too: the program's loops are
+// not Qt's, so nothing else would delete them while the program runs.
+void WaitForInput() {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void InvalidateRect(Window* window, bool) { window->Invalidate(window->canvas.Bounds()); }
-
-namespace qt {
-
-void AnswerNextMessageBoxes(const std::vector<int>& answers) {
-    System().boxAnswers.assign(answers.begin(), answers.end());
+void Wake() {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { TakeReported(); }, Qt::QueuedConnection);
 }
 
-} // namespace qt
+} // namespace backend
+
+} // namespace pixel
 
 } // namespace qv

@@ -17,8 +17,9 @@ EM_JS(void, qv_show_display, (int* size), { QvPage.showDisplay(size); });
 EM_JS(void, qv_size_canvas, (int width, int height), { QvPage.sizeCanvas(width, height); });
 EM_JS(void, qv_put_rectangles, (const void* rgba, int width, int height, const int* rects, int count),
       { QvPage.putRectangles(rgba, width, height, rects, count); });
-EM_JS(void, qv_show_readout, (double w, double p, double duty, int has, double average, double meter, int on, int out),
-      { QvPage.showReadout(w, p, duty, has, average, meter, on, out); });
+EM_JS(void, qv_show_readout,
+      (double w, double p, double duty, int drawnW, int drawnP, int has, double average, double meter, int on, int out),
+      { QvPage.showReadout(w, p, duty, drawnW, drawnP, has, average, meter, on, out); });
 EM_JS(void, qv_show_ended, (int code), { QvPage.showEnded(code); });
 EM_JS(void, qv_match_font, (const char* family, int bold, int cell, int* out),
       { QvPage.matchFont(UTF8ToString(family), bold, cell, out); });
@@ -28,10 +29,8 @@ EM_JS(void, qv_render_text, (int font, const char* text, int width, int height, 
 EM_JS(void, qv_dialog_base_units, (const char* face, int points, int* out),
       { QvPage.dialogBaseUnits(UTF8ToString(face), points, out); });
 EM_JS(void, qv_open_dialog,
-      (int token, const char* caption, const char* name, int x, int y, int w, int h, const char* face, int points,
-       int cancel),
-      { QvPage.openDialog(token, UTF8ToString(caption), UTF8ToString(name), x, y, w, h, UTF8ToString(face), points,
-                          cancel); });
+      (int token, const char* caption, int x, int y, int w, int h, const char* face, int points, int cancel, int close),
+      { QvPage.openDialog(token, UTF8ToString(caption), x, y, w, h, UTF8ToString(face), points, cancel, close); });
 EM_JS(void, qv_add_button, (int token, int id, const char* text, int x, int y, int w, int h, int isDefault),
       { QvPage.addButton(token, id, UTF8ToString(text), x, y, w, h, isDefault); });
 EM_JS(void, qv_add_edit,
@@ -76,8 +75,9 @@ void PutRectangles(const std::uint8_t* rgba, int width, int height, const int* r
 }
 
 void ShowReadout(const Readout& readout) {
-    qv_show_readout(readout.pulseWidth, readout.pulsePeriod, readout.dutyCycle, readout.hasLevels ? 1 : 0,
-                    readout.averageShare, readout.meterShare, readout.tracesOn, readout.outOfStep ? 1 : 0);
+    qv_show_readout(readout.pulseWidth, readout.pulsePeriod, readout.dutyCycle, readout.drawnWidth, readout.drawnPeriod,
+                    readout.hasLevels ? 1 : 0, readout.averageShare, readout.meterShare, readout.tracesOn,
+                    readout.outOfStep ? 1 : 0);
 }
 
 void ShowEnded(int exitCode) {
@@ -104,9 +104,9 @@ void DialogBaseUnits(const char* face, int pointSize, int& x, int& y) {
     y = out[1];
 }
 
-void OpenDialog(int token, const char* caption, const char* name, int x, int y, int width, int height, const char* face,
-                int pointSize, int cancelId) {
-    qv_open_dialog(token, caption, name, x, y, width, height, face, pointSize, cancelId);
+void OpenDialog(int token, const char* caption, int x, int y, int width, int height, const char* face, int pointSize,
+                int cancelId, bool closeControl) {
+    qv_open_dialog(token, caption, x, y, width, height, face, pointSize, cancelId, closeControl ? 1 : 0);
 }
 
 void AddButton(int token, int id, const char* text, int x, int y, int width, int height, bool isDefault) {

@@ -60,10 +60,11 @@ void RenderText(int font, const char* text, int width, int height, int ascent, s
 
 // Dialog elements, named by a token of the window system's.
 void DialogBaseUnits(const char* face, int pointSize, int& x, int& y);
-// Escape and the caption's close control give `cancelId`. `name` is what a
-// screen reader calls the box, as an edit's `label` is what it calls the edit.
-void OpenDialog(int token, const char* caption, const char* name, int x, int y, int width, int height, const char* face,
-                int pointSize, int cancelId);
+// Escape gives `cancelId`, and so does the caption's close control, which
+// the box has only with `closeControl`. The caption is also what a screen
+// reader calls the box, as an edit's `label` is what it calls the edit.
+void OpenDialog(int token, const char* caption, int x, int y, int width, int height, const char* face, int pointSize,
+                int cancelId, bool closeControl);
 void AddButton(int token, int id, const char* text, int x, int y, int width, int height, bool isDefault);
 void AddEdit(int token, int id, const char* label, int x, int y, int width, int height, bool readOnly,
              bool verticalScroll, bool border);

@@ -1,38 +1,39 @@
-// Modal dialogs and the message box as <dialog> elements, built from the
-// program's dialog templates.
-//
-// Dialog units become pixels through the dialog font's base units, as the
-// real platform converts them. Push buttons, Enter (the default button) and
-// Escape or the caption's close control (the cancel command) reach the dialog
-// procedure as command messages; the dialog closes only when the procedure
-// ends it. While a box is open its loop runs the main window's repaints and
-// timer ticks, and drops the keys meant for the main window, which is
-// disabled.
-#include "platform/WindowSystem.h"
+// The browser backend's boxes: dialogs from the program's templates and the
+// Retry/Cancel box as the page's <dialog> elements, named by the
+// emulation's box numbers. Their buttons, Enter (the default button) and
+// Escape or the caption's close control, where the box has one (the cancel
+// command), come back as the page's command events. A box is captioned by
+// what it holds, not by its template's caption. The page routes keys itself while a box is up
+// (PageKeys.cpp): the box takes them from the browser, and keys it queued
+// for the window before the box opened are dropped, as the window is disabled.
+#include "platform/pixelwindow/PixelBackend.h"
 #include "platform/web/Page.h"
 #include "platform/web/PageKeys.h"
 #include "platform/web/WebWindow.h"
-#include "resources/DialogTemplates.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace qv {
 
 namespace {
 
-struct BaseUnits {
-    int x; // pixels per 4 horizontal dialog units
-    int y; // pixels per 8 vertical dialog units
-};
-
-// What a screen reader calls a box and its text: the caption the templates
-// share with the desktop ("Dialog") says nothing.
+// What the page calls a box, in its caption and to a screen reader, and its
+// text: the caption the templates share with the desktop ("Dialog") says
+// nothing. And whether its caption has a close control: the desktop's gives
+// the cancel command, which the supporting text's procedure ignores, so
+// there it would be a control that does nothing.
 struct BoxWords {
     int templateId;
-    const char* name;
+    const char* caption;
     const char* textLabel;
+    bool closeControl;
 };
 
 constexpr BoxWords kBoxWords[] = {
-    {IDD_SUPPORT_TEXT, "The detectors and the CISPR requirements", "Supporting text"},
+    {IDD_SUPPORT_TEXT, "The detectors and the CISPR requirements", "Supporting text", false},
 };
 
 BoxWords WordsFor(const DialogTemplate& dialogTemplate) {
@@ -41,119 +42,113 @@ BoxWords WordsFor(const DialogTemplate& dialogTemplate) {
             return words;
         }
     }
-    return BoxWords{dialogTemplate.id, dialogTemplate.caption, dialogTemplate.caption};
+    return BoxWords{dialogTemplate.id, dialogTemplate.caption, dialogTemplate.caption, true};
 }
 
-int ToPixelsX(int units, BaseUnits base) { return units * base.x / 4; }
-int ToPixelsY(int units, BaseUnits base) { return units * base.y / 8; }
+// The dialogs' records, the boxes the page has, and those it shows, so that
+// closing one it never showed (a dialog ended while it initialised) leaves
+// the key routing alone.
+struct WebBoxes {
+    std::map<int, std::unique_ptr<Dialog>> dialogs;
+    std::vector<int> open;
+    std::vector<int> shown;
+};
 
-void AddItem(const Dialog& dialog, const DialogItemTemplate& item, BaseUnits base, const BoxWords& words) {
-    const int x = ToPixelsX(item.x, base);
-    const int y = ToPixelsY(item.y, base);
-    const int width = ToPixelsX(item.width, base);
-    const int height = ToPixelsY(item.height, base);
-    if (item.kind == DialogItemKind::Button) {
-        page::AddButton(dialog.token, item.id, item.text, x, y, width, height, (item.style & kStyleDefPushButton) != 0);
-    } else {
-        page::AddEdit(dialog.token, item.id, words.textLabel, x, y, width, height, (item.style & kStyleReadOnly) != 0,
-                      (item.style & kStyleVScroll) != 0, (item.style & kStyleBorder) != 0);
-        page::SetControlText(dialog.token, item.id, item.text);
+bool Forget(std::vector<int>& boxes, int box) {
+    const auto found = std::find(boxes.begin(), boxes.end(), box);
+    if (found == boxes.end()) {
+        return false;
     }
+    boxes.erase(found);
+    return true;
 }
 
-// Runs the page's messages until `done` says the box is finished; commands
-// go to `onCommand` when they come from this box.
-template <typename Done, typename OnCommand> void RunModalLoop(int token, Done done, OnCommand onCommand) {
+WebBoxes& Boxes() {
+    static WebBoxes boxes;
+    return boxes;
+}
+
+void NoteShown(int box) {
+    Boxes().shown.push_back(box);
     web::NoteBoxShown();
-    while (!done()) {
-        const Message message = web::NextMessage();
-        if (message.message == Msg::Command) {
-            if (message.lParam == token) {
-                onCommand(static_cast<int>(message.wParam));
-            }
-            continue;
-        }
-        if (message.message == Msg::KeyDown) {
-            continue;
-        }
-        DispatchMessageA(message);
+}
+
+void AddItem(int box, const DialogItemTemplate& item, const Rect& place, const BoxWords& words) {
+    const int width = place.right - place.left;
+    const int height = place.bottom - place.top;
+    if (item.kind == DialogItemKind::Button) {
+        page::AddButton(box, item.id, item.text, place.left, place.top, width, height,
+                        (item.style & kStyleDefPushButton) != 0);
+    } else {
+        page::AddEdit(box, item.id, words.textLabel, place.left, place.top, width, height,
+                      (item.style & kStyleReadOnly) != 0, (item.style & kStyleVScroll) != 0,
+                      (item.style & kStyleBorder) != 0);
+        page::SetControlText(box, item.id, item.text);
     }
-    web::NoteBoxClosed();
 }
 
 } // namespace
 
-// The template's position is relative to the owner's client area, the
-// canvas; its size is the dialog's client area.
-LResult DialogBoxParamA(Instance*, int templateId, Window*, DialogProcedure procedure, LParam parameter) {
-    const DialogTemplate* dialogTemplate = FindDialogTemplate(templateId);
-    if (dialogTemplate == nullptr || procedure == nullptr) {
-        return -1;
-    }
-    Dialog dialog{web::NewBoxToken(), procedure, {}};
-    BaseUnits base{};
-    page::DialogBaseUnits(dialogTemplate->faceName, dialogTemplate->pointSize, base.x, base.y);
-    const BoxWords words = WordsFor(*dialogTemplate);
-    page::OpenDialog(dialog.token, dialogTemplate->caption, words.name, ToPixelsX(dialogTemplate->x, base),
-                     ToPixelsY(dialogTemplate->y, base), ToPixelsX(dialogTemplate->width, base),
-                     ToPixelsY(dialogTemplate->height, base), dialogTemplate->faceName, dialogTemplate->pointSize,
-                     kIdCancel);
-    for (const DialogItemTemplate& item : dialogTemplate->items) {
-        AddItem(dialog, item, base, words);
-        dialog.controls.push_back(Control{dialog.token, item.id});
-    }
-    // A procedure may end the dialog while it initialises it; then it is never shown.
-    dialog.Send(Msg::InitDialog, 0, parameter);
-    if (!dialog.ended) {
-        page::ShowDialog(dialog.token);
-        RunModalLoop(
-            dialog.token, [&dialog] { return dialog.ended; },
-            [&dialog](int id) { dialog.Send(Msg::Command, static_cast<WParam>(id), 0); });
-    }
-    page::CloseDialog(dialog.token);
-    return dialog.result;
+namespace pixel {
+
+PixelDialog& RecordOf(Dialog* dialog) { return *dialog; }
+
+namespace backend {
+
+BaseUnits DialogBaseUnits(const char* faceName, int pointSize) {
+    BaseUnits base;
+    page::DialogBaseUnits(faceName, pointSize, base.x, base.y);
+    return base;
 }
 
-void EndDialog(Dialog* dialog, LResult result) {
-    dialog->result = result;
-    dialog->ended = true;
-}
-
-// The control lives as long as its dialog; the pointer names it to the page.
-Control* GetDlgItem(Dialog* dialog, int controlId) {
-    for (Control& control : dialog->controls) {
-        if (control.id == controlId) {
-            return &control;
-        }
+Dialog* NewDialog(Window*, int box, const DialogTemplate& dialogTemplate, const DialogLayout& layout) {
+    const BoxWords words = WordsFor(dialogTemplate);
+    const Rect& frame = layout.frame;
+    page::OpenDialog(box, words.caption, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                     dialogTemplate.faceName, dialogTemplate.pointSize, kIdCancel, words.closeControl);
+    for (std::size_t i = 0; i < dialogTemplate.items.size(); ++i) {
+        AddItem(box, dialogTemplate.items[i], layout.items[i], words);
     }
-    return nullptr;
+    Boxes().open.push_back(box);
+    auto& dialog = Boxes().dialogs[box];
+    dialog = std::make_unique<Dialog>();
+    return dialog.get();
 }
 
-// Text of the edit control breaks lines at CR LF; new text starts at the top
-// with the caret at its start.
-void SetWindowTextA(Control* control, const char* text) {
-    if (control != nullptr) {
-        page::SetControlText(control->token, control->id, text != nullptr ? text : "");
+void ShowDialog(Dialog* dialog) {
+    page::ShowDialog(dialog->box);
+    NoteShown(dialog->box);
+}
+
+void SetControlText(Dialog* dialog, int controlId, const char* text) {
+    page::SetControlText(dialog->box, controlId, text);
+}
+
+void FocusControl(Dialog* dialog, int controlId) { page::FocusControl(dialog->box, controlId); }
+
+void OpenMessageBox(Window*, int box, const char* text, const char* caption) {
+    page::OpenMessageBox(box, text, caption, kIdRetry, kIdCancel);
+    Boxes().open.push_back(box);
+    NoteShown(box);
+}
+
+void CloseBox(int box) {
+    if (!Forget(Boxes().open, box)) {
+        return;
     }
-}
-
-void SetFocus(Control* control) {
-    if (control != nullptr) {
-        page::FocusControl(control->token, control->id);
+    if (Forget(Boxes().shown, box)) {
+        web::NoteBoxClosed();
     }
+    page::CloseDialog(box);
 }
 
-// Retry is the default button, and Escape answers Cancel, as the platform's
-// box does.
-int MessageBoxA(Window*, const char* text, const char* caption, unsigned) {
-    const int token = web::NewBoxToken();
-    int answer = 0;
-    page::OpenMessageBox(token, text, caption, kIdRetry, kIdCancel);
-    RunModalLoop(
-        token, [&answer] { return answer != 0; },
-        [&answer](int id) { answer = id == kIdCancel ? kIdCancel : kIdRetry; });
-    page::CloseDialog(token);
-    return answer;
-}
+void FreeDialog(Dialog* dialog) { Boxes().dialogs.erase(dialog->box); }
+
+// The page hands its box the keys itself; none are queued for a box.
+void HandKeyToBox(int, const NativeKey&) {}
+
+} // namespace backend
+
+} // namespace pixel
 
 } // namespace qv

@@ -17,7 +17,6 @@ struct FontFace {
 
 namespace {
 
-constexpr int kSystemFontHeight = 16;
 constexpr const char* kFallbacks = "Arial, \"Liberation Sans\", sans-serif";
 
 } // namespace
@@ -26,9 +25,7 @@ constexpr const char* kFallbacks = "Arial, \"Liberation Sans\", sans-serif";
 FontFace* MatchFace(const FontDescription& description, TextMetrics& metrics) {
     const std::string family = description.faceName != nullptr ? description.faceName : "";
     const std::string families = family.empty() ? kFallbacks : "\"" + family + "\", " + kFallbacks;
-    const int cell = description.height > 0   ? description.height
-                     : description.height < 0 ? -description.height
-                                              : kSystemFontHeight;
+    const int cell = description.height > 0 ? description.height : -description.height;
     const page::FontMatch match = page::MatchFont(families.c_str(), description.weight >= 600, cell);
     metrics = TextMetrics{match.cellHeight, 0, match.averageCharWidth};
     return new FontFace{match.index, match.ascent};
@@ -36,7 +33,7 @@ FontFace* MatchFace(const FontDescription& description, TextMetrics& metrics) {
 
 void DeleteFace(FontFace* face) { delete face; }
 
-FontDescription SystemFontDescription() { return FontDescription{kSystemFontHeight, 400, ""}; }
+const char* SystemFaceName() { return ""; }
 
 int TextAdvance(FontFace& face, const std::string& text) { return page::TextWidth(face.pageIndex, text.c_str()); }
 

@@ -1,54 +1,33 @@
-// The window system over the page: its window, the pixel window shown on the
-// page's canvas, a message loop fed by the page's events and the page's
-// timers.
+// The browser backend of the pixel window (platform/pixelwindow/), over the
+// page's script (Page.h).
+//
+// Supports: one main window, the page's <canvas>, whose pixel buffer is the
+// client area (the size the page gives it: the room it leaves, at a whole
+// size factor, or the display's minimum shown smaller; up to
+// pixel::kMaxClientSide a side); putting only the rectangles drawing changed
+// on the canvas; periodic timers; waiting for the page's next event
+// (Asyncify); the page's input (keys, new sizes, box commands) reported in
+// the order the page saw it; dialogs and the Retry/Cancel box as <dialog>
+// elements (WebDialog.cpp); glyphs from the browser's fonts (WebFonts.cpp);
+// and the readout beside the canvas, after every command and repaint.
+#include "platform/pixelwindow/PixelBackend.h"
 #include "platform/web/Page.h"
 #include "platform/web/PageState.h"
 #include "platform/web/WebWindow.h"
 
-#include <algorithm>
 #include <new>
 
 namespace qv {
 
 namespace {
 
-struct WebSystem {
+struct WebBackend {
     Window* main = nullptr; // the page has one canvas, so one window shows
-    bool quitPosted = false;
-    int quitCode = 0;
-    int lastToken = 0;
 };
 
-WebSystem& System() {
-    static WebSystem system;
-    return system;
-}
-
-// The pixel buffer and its RGBA copy follow the canvas. If memory runs out,
-// the window stays blank until it is made smaller, as the desktop one does.
-void SizeBuffers(Window& window, int width, int height) {
-    window.rgba.clear();
-    if (pixel::ResizeCanvas(window.canvas, width, height)) {
-        try {
-            window.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0U);
-        } catch (const std::bad_alloc&) {
-            window.canvas.Resize(0, 0);
-        }
-    }
-    page::SizeCanvas(window.canvas.Width(), window.canvas.Height());
-}
-
-// A new client size: the class redraws on any change of width or height, so
-// the whole client area becomes invalid.
-void Resize(Window& window, int width, int height) {
-    width = std::clamp(width, 0, pixel::kMaxClientSide);
-    height = std::clamp(height, 0, pixel::kMaxClientSide);
-    if (width == window.canvas.Width() && height == window.canvas.Height() && window.shown) {
-        return;
-    }
-    SizeBuffers(window, width, height);
-    window.Send(Msg::Size, 0, MakeLParam(width, height));
-    window.invalid = window.canvas.Bounds();
+WebBackend& Backend() {
+    static WebBackend backend;
+    return backend;
 }
 
 // The compiler makes this a vector loop.
@@ -63,172 +42,135 @@ void ConvertToRgba(const RasterCanvas& canvas, std::vector<std::uint32_t>& rgba,
     }
 }
 
+// Input reaches a window that shows and has not been destroyed.
+bool TakesInput(const Window* window) { return window != nullptr && window->shown && !window->windowDestroyed; }
+
 } // namespace
-
-namespace web {
-
-void Present(Window& window, const ChangedRegion& region) {
-    if (!window.shown || window.canvas.Width() == 0 || window.canvas.Height() == 0) {
-        return;
-    }
-    std::vector<int> rects;
-    for (const Rect& r : region) {
-        const Rect area = Intersect(r, window.canvas.Bounds());
-        if (area.Empty()) {
-            continue;
-        }
-        ConvertToRgba(window.canvas, window.rgba, area);
-        rects.insert(rects.end(), {area.left, area.top, area.right, area.bottom});
-    }
-    if (!rects.empty()) {
-        page::PutRectangles(reinterpret_cast<const std::uint8_t*>(window.rgba.data()), window.canvas.Width(),
-                            window.canvas.Height(), rects.data(), static_cast<int>(rects.size() / 4));
-    }
-}
-
-Message NextMessage() {
-    WebSystem& system = System();
-    for (;;) {
-        Window* window = system.main;
-        const page::Event event = page::TakeEvent();
-        switch (event.kind) {
-        case page::EventKind::Key:
-            if (window != nullptr && window->shown && !window->windowDestroyed) {
-                return Message{window, Msg::KeyDown, static_cast<WParam>(event.a),
-                               kKeyPressed | (event.b ? kKeyWasDown : 0)};
-            }
-            continue;
-        case page::EventKind::Size:
-            if (window != nullptr && window->shown && !window->windowDestroyed) {
-                Resize(*window, event.a, event.b);
-            }
-            continue;
-        case page::EventKind::Command:
-            return Message{nullptr, Msg::Command, static_cast<WParam>(event.a), event.b};
-        case page::EventKind::None:
-            break;
-        }
-        if (window != nullptr && window->shown && !window->windowDestroyed && !window->invalid.Empty()) {
-            return Message{window, Msg::Paint, 0, 0};
-        }
-        if (const int handle = page::TakeTimerTick(); handle != 0 && window != nullptr) {
-            for (const auto& [id, pageHandle] : window->timers) {
-                if (pageHandle == handle) {
-                    return Message{window, Msg::Timer, id, 0};
-                }
-            }
-        }
-        page::WaitForPage();
-    }
-}
-
-int NewBoxToken() { return ++System().lastToken; }
-
-} // namespace web
 
 namespace pixel {
 
 PixelWindow& PixelsOf(Window* window) { return *window; }
 
-void Present(Window* window, const ChangedRegion& changed) { web::Present(*window, changed); }
-
-int StartTimer(Window*, unsigned milliseconds) { return page::StartTimer(milliseconds); }
-
-void StopTimer(Window*, int handle) { page::StopTimer(handle); }
-
-} // namespace pixel
+namespace backend {
 
 // The caption becomes the page's title. The canvas's size is the room the
 // page leaves it, not the outer size asked for: a page has no frame to size.
-// The size is known once the window shows.
-Window* CreateWindowExA(const char* className, const char* caption, int, int, int, int, Instance*) {
-    const WindowClass* windowClass = pixel::FindClass(className);
-    if (windowClass == nullptr || System().main != nullptr) {
+Window* NewWindow(const char* caption, int, int, int, int) {
+    if (Backend().main != nullptr) {
         return nullptr;
     }
-    auto* window = new Window{};
-    window->procedure = windowClass->procedure;
-    System().main = window;
-    page::SetTitle(caption != nullptr ? caption : "");
-    window->Send(Msg::Create, 0, 0);
-    return window;
+    Backend().main = new Window{};
+    page::SetTitle(caption);
+    return Backend().main;
 }
 
 // Every show state shows the display: a page has no minimised or maximised
 // state of its own.
-void ShowWindow(Window* window, int showState) {
-    if (window == nullptr || window->windowDestroyed || window->shown || showState == 0) {
+void Show(Window* window, int showState) {
+    if (window->shown || showState == Sw::Hide) {
         return;
     }
     web::ShowMinimumClientSize();
     int width = 0;
     int height = 0;
     page::ShowDisplay(width, height);
-    Resize(*window, width, height);
-    window->shown = true;
+    ResizeClient(window, width, height);
 }
 
-void UpdateWindow(Window* window) {
-    if (window != nullptr && window->shown && !window->windowDestroyed && !window->invalid.Empty()) {
-        window->Send(Msg::Paint, 0, 0);
-        web::UpdateReadout(true);
-        web::ShowKeyState(false);
-    }
-}
-
-LResult DefWindowProcA(Window* window, unsigned message, WParam, LParam) {
-    switch (message) {
-    case Msg::Close:
-        if (!window->windowDestroyed) {
-            window->Send(Msg::Destroy, 0, 0);
-            window->windowDestroyed = true;
-            pixel::StopTimers(window);
-        }
-        return 0;
-    case Msg::Paint:
-        window->invalid = Rect{}; // as the real platform validates an unpainted area
-        return 0;
-    default:
-        return 0;
-    }
-}
-
-bool GetMessageA(Message& message) {
-    WebSystem& system = System();
-    for (;;) {
-        if (system.quitPosted) {
-            system.quitPosted = false;
-            message = Message{nullptr, Msg::Quit, static_cast<WParam>(system.quitCode), 0};
-            return false;
-        }
-        message = web::NextMessage();
-        if (message.window != nullptr) { // a command from a box that has closed goes nowhere
-            return true;
+// The RGBA copy follows the canvas; if it does not fit, neither does the canvas.
+void CanvasResized(Window* window, bool fits) {
+    window->rgba.clear();
+    if (fits) {
+        try {
+            window->rgba.assign(static_cast<std::size_t>(window->canvas.Width()) *
+                                    static_cast<std::size_t>(window->canvas.Height()),
+                                0U);
+        } catch (const std::bad_alloc&) {
+            window->canvas.Resize(0, 0);
         }
     }
+    page::SizeCanvas(window->canvas.Width(), window->canvas.Height());
 }
 
-// The readout follows every command and repaint.
-void DispatchMessageA(const Message& message) {
-    if (message.window == nullptr || message.window->windowDestroyed) {
+void Present(Window* window, const ChangedRegion& changed) {
+    if (!window->shown || window->canvas.Width() == 0 || window->canvas.Height() == 0) {
         return;
     }
-    message.window->Send(message.message, message.wParam, message.lParam);
+    std::vector<int> rects;
+    for (const Rect& r : changed) {
+        const Rect area = Intersect(r, window->canvas.Bounds());
+        if (area.Empty()) {
+            continue;
+        }
+        ConvertToRgba(window->canvas, window->rgba, area);
+        rects.insert(rects.end(), {area.left, area.top, area.right, area.bottom});
+    }
+    if (!rects.empty()) {
+        page::PutRectangles(reinterpret_cast<const std::uint8_t*>(window->rgba.data()), window->canvas.Width(),
+                            window->canvas.Height(), rects.data(), static_cast<int>(rects.size() / 4));
+    }
+}
+
+// The canvas stays on the page as the program left it.
+void Hide(Window*) {}
+
+void Free(Window*) {}
+
+// The readout follows every command and repaint.
+void Handled(const Message& message) {
     if (message.message == Msg::KeyDown || message.message == Msg::Paint) {
         web::UpdateReadout(message.message == Msg::Paint);
         web::ShowKeyState(message.message == Msg::KeyDown);
     }
 }
 
-void PostQuitMessage(int exitCode) {
-    System().quitPosted = true;
-    System().quitCode = exitCode;
+int StartTimer(Window*, unsigned milliseconds) { return page::StartTimer(milliseconds); }
+
+void StopTimer(Window*, int handle) { page::StopTimer(handle); }
+
+// Everything the page has queued is reported at once, in its order; a timer
+// tick is looked for only when there was nothing else.
+void WaitForInput() {
+    Window* window = Backend().main;
+    bool reported = false;
+    for (page::Event event = page::TakeEvent(); event.kind != page::EventKind::None; event = page::TakeEvent()) {
+        reported = true;
+        switch (event.kind) {
+        case page::EventKind::Key:
+            if (TakesInput(window)) {
+                ReportKey(window, KeyInput{Msg::KeyDown, static_cast<unsigned>(event.a),
+                                           kKeyPressed | (event.b != 0 ? kKeyWasDown : 0), nullptr});
+            }
+            break;
+        case page::EventKind::Size:
+            if (TakesInput(window)) {
+                ReportSize(window, event.a, event.b);
+            }
+            break;
+        case page::EventKind::Command:
+            ReportCommand(event.b, event.a);
+            break;
+        case page::EventKind::None:
+            break;
+        }
+    }
+    if (reported) {
+        return;
+    }
+    if (const int handle = page::TakeTimerTick(); handle != 0) {
+        if (window != nullptr) {
+            ReportTimerTick(window, handle);
+        }
+        return;
+    }
+    page::WaitForPage();
 }
 
-void InvalidateRect(Window* window, bool) {
-    if (window != nullptr) {
-        window->invalid = window->canvas.Bounds();
-    }
-}
+// The loops look for repaints before they wait.
+void Wake() {}
+
+} // namespace backend
+
+} // namespace pixel
 
 } // namespace qv

@@ -39,7 +39,6 @@
 #include "platform/pixelwindow/PixelFonts.h"
 #include "platform/pixelwindow/PixelWindowTesting.h"
 #include "platform/qt/QtDialog.h"
-#include "platform/qt/QtPlatform.h"
 #include "resources/resource.h"
 #include "tests/FreshRender.h"
 #include "tests/QtProgram.h"
@@ -406,13 +405,13 @@ void Player::PressF4(int escapes, LParam repeat) {
     QTimer user;
     user.setSingleShot(true);
     QObject::connect(&user, &QTimer::timeout, [&] {
-        auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+        auto* dialog = test::OpenBox<Dialog>();
         Require(dialog != nullptr, "F4 shows no modal dialog");
         for (int i = 0; i < escapes; ++i) {
             dialog->reject();
             Require(dialog->isVisible(), "Escape closed the supporting text");
         }
-        auto* ok = qobject_cast<QPushButton*>(GetDlgItem(dialog, IDOK)->widget);
+        auto* ok = qobject_cast<QPushButton*>(dialog->Widget(IDOK));
         Require(ok != nullptr, "the supporting text has no OK button");
         ok->click();
         closed = true;
@@ -420,7 +419,7 @@ void Player::PressF4(int escapes, LParam repeat) {
     user.start(0);
     window_->Send(Msg::KeyDown, Vk::F4, repeat);
     Require(closed, "F4 returned before its dialog was closed");
-    Require(QApplication::activeModalWidget() == nullptr, "OK left a modal dialog up");
+    Require(test::OpenBox() == nullptr, "OK left a modal dialog up");
 }
 
 void Player::Resize(const Event& event) {
@@ -492,7 +491,7 @@ std::optional<StartUp> RunProgram(Input& input, const StartUp& startUp) {
     tracker = test::Tracker{};
     fresh.state.reset(); // the fonts are made anew
     pixel::FailNextTimerCreations(startUp.refusedTimers);
-    qt::AnswerNextMessageBoxes(startUp.answers);
+    pixel::AnswerNextMessageBoxes(startUp.answers);
 
     bool played = false;
     std::optional<StartUp> next;

@@ -3,13 +3,11 @@
 // say, Tab order and focus rings, boxes that the browser cannot close behind
 // the program's back, a box that fits a phone, and held on-screen keys.
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { after, before, describe, test } from 'node:test';
 
-import { press, readout, settle, sizeCanvas, startBrowser, withDisplay as withDisplayIn } from './harness.mjs';
+import { axeViolations, press, readout, settle, sizeCanvas, startBrowser, withDisplay as withDisplayIn }
+  from './harness.mjs';
 import { decodePng } from './png.mjs';
-
-const axeSource = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -19,12 +17,6 @@ const withDisplay = (options, script, keys) => withDisplayIn(session, options, s
 
 const at1000x600 = { canvas: { width: 1000, height: 600 } };
 const openBoxes = (page) => page.locator('dialog[open]');
-
-async function axeViolations(page) {
-  await page.addScriptTag({ path: axeSource });
-  const result = await page.evaluate(() => window.axe.run(document));
-  return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-}
 
 // The canvas's node in the browser's accessibility tree, as a screen reader
 // gets it through the DevTools protocol.
@@ -111,6 +103,52 @@ describe('words for what is drawn', () => {
         /Average on: the magenta line at 0\.198 A \(-14\.1 dB\), on whole pixels; the exact mean A · w\/P is 0\.200 A \(-14\.0 dB\)\./);
     }));
 
+  // Worked by hand. At 1366 x 768 the page leaves the canvas 1079 x 715: w =
+  // 10.79 and P = 53.95 are drawn 10 px every 53 px, 10/53 = 18.87 % (0.189 A,
+  // -14.49 dB), while w/P = 20.0 %. A = 357: the average line at
+  // trunc(10.79 * 357 / 53.95) = trunc(71.4) = 71 px, 71/357 = 0.199 A (-14.03
+  // dB). At 1281 x 801 the canvas is 994 x 748; Up 5 times and Left 3 times
+  // make w = 9.94 + 5 = 14.94 and P = 49.70 - 3 = 46.70, drawn 14 px every 46
+  // px, 14/46 = 30.43 % (0.304 A, -10.33 dB), against w/P = 31.99 %. A = 374:
+  // the line at trunc(14.94 * 374 / 46.7) = trunc(119.6) = 119 px, 119/374 =
+  // 0.318 A (-9.95 dB); the mean 0.320 A (-9.90 dB).
+  for (const c of [
+    { viewport: { width: 1366, height: 768 }, canvas: [1079, 715], keys: [],
+      drawn: { width: '10 px', period: '53 px', duty: '18.9 %' },
+      model: { width: '10.79 px', period: '53.95 px', duty: '20.0 %', average: '0.199 A', mean: '0.200 A' },
+      words: 'Five rectangular pulses drawn 10 px wide, one every 53 px, duty cycle 18.9 %; the detectors\' lines ' +
+        'follow the model\'s 10.79 px every 53.95 px, duty cycle 20.0 %. Peak off. Quasi-peak off. Average on: the ' +
+        'magenta line at 0.199 A (-14.0 dB), on whole pixels; the model\'s mean A \u00b7 w/P is 0.200 A (-14.0 dB), ' +
+        'and the pulses as drawn average 0.189 A (-14.5 dB).' },
+    { viewport: { width: 1281, height: 801 }, canvas: [994, 748],
+      keys: ['ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft'],
+      drawn: { width: '14 px', period: '46 px', duty: '30.4 %' },
+      model: { width: '14.94 px', period: '46.70 px', duty: '32.0 %', average: '0.318 A', mean: '0.320 A' },
+      words: 'Five rectangular pulses drawn 14 px wide, one every 46 px, duty cycle 30.4 %; the detectors\' lines ' +
+        'follow the model\'s 14.94 px every 46.70 px, duty cycle 32.0 %. Peak off. Quasi-peak off. Average on: the ' +
+        'magenta line at 0.318 A (-9.9 dB), on whole pixels; the model\'s mean A \u00b7 w/P is 0.320 A (-9.9 dB), ' +
+        'and the pulses as drawn average 0.304 A (-10.3 dB).' },
+  ]) {
+    test(`at ${c.viewport.width} x ${c.viewport.height}${c.keys.length ? ' after ' + c.keys.length + ' keys' : ''} ` +
+      'the readout and the description give the pulse as drawn beside the model\'s', () =>
+      withDisplay({ viewport: c.viewport }, async (page) => {
+        assert.deepEqual(await page.evaluate(() => window.qvTest.size()), c.canvas);
+        await press(page, ...c.keys, 'F3');
+        assert.deepEqual(await readout(page, { drawn: true }), c.drawn);
+        const model = await readout(page);
+        assert.deepEqual({ width: model.width, period: model.period, duty: model.duty, average: model.average,
+          mean: model.mean }, c.model);
+        assert.equal(await page.locator('#readout-drawn').isVisible(), true, 'the readout says why they differ');
+        assert.match(await page.locator('#readout-drawn').textContent(), /drawn on whole pixels/);
+        assert.equal((await displayNode(page)).description, c.words);
+        // Back to a whole-pixel pulse at 1000 wide: nothing to explain.
+        await sizeCanvas(page, 1000, 600);
+        await press(page, 'F5');
+        assert.deepEqual(await readout(page, { drawn: true }), { width: '10 px', period: '50 px', duty: '20.0 %' });
+        assert.equal(await page.locator('#readout-drawn').isVisible(), false);
+      }));
+  }
+
   // At 1000 x 600: A = 300 px, defaults w = 10, P = 50; one pixel a step.
   test('the live region says what each command changed, and nothing when nothing changed', () =>
     withDisplay(at1000x600, async (page) => {
@@ -139,13 +177,20 @@ describe('words for what is drawn', () => {
 
   test('every readout value has its label, and the page and the boxes their names', () =>
     withDisplay(at1000x600, async (page) => {
-      const rows = await page.evaluate(() => [...document.querySelectorAll('#readout dd')].map((dd) => [
-        dd.id, dd.previousElementSibling?.tagName, dd.previousElementSibling?.textContent.trim()]));
-      assert.equal(rows.length, 9);
-      for (const [id, tag, label] of rows) {
-        assert.equal(tag, 'DT', `${id} follows its term`);
-        assert.ok(label.length > 0, `${id} has a label`);
-      }
+      // Each value's row header and column header, as a screen reader pairs them.
+      const cells = await page.evaluate(() => [...document.querySelectorAll('#readout td[id]')].map((td) => {
+        const row = td.parentElement.querySelector('th[scope="row"]');
+        const column = td.closest('table').querySelectorAll('thead th, thead td')[td.cellIndex];
+        return [td.id, row?.textContent.trim() ?? '', column?.matches('th[scope="col"]') ? column.textContent : ''];
+      }));
+      assert.deepEqual(cells, [
+        ['readout-drawn-width', 'Pulse width w', 'drawn'], ['readout-width', 'Pulse width w', 'model'],
+        ['readout-drawn-period', 'Period P', 'drawn'], ['readout-period', 'Period P', 'model'],
+        ['readout-drawn-duty', 'Duty cycle w/P', 'drawn'], ['readout-duty', 'Duty cycle w/P', 'model'],
+        ['readout-average', 'Average line', 'of A'], ['readout-average-db', 'Average line', 'dB'],
+        ['readout-mean', 'Mean A\u00b7w/P', 'of A'], ['readout-mean-db', 'Mean A\u00b7w/P', 'dB'],
+        ['readout-meter', 'Metered value', 'of A'], ['readout-meter-db', 'Metered value', 'dB'],
+      ]);
       assert.equal(await page.locator('h1:visible, h1.visually-hidden').count(), 1, 'one top-level heading');
       await press(page, 'F4');
       const box = await page.evaluate(() => {
@@ -154,6 +199,7 @@ describe('words for what is drawn', () => {
           text: element.querySelector('textarea').getAttribute('aria-label') };
       });
       assert.deepEqual(box, { name: 'The detectors and the CISPR requirements', text: 'Supporting text' });
+      assert.equal(await page.locator('dialog[open] .qv-caption').textContent(), box.name, 'its caption says so too');
     }));
 });
 
@@ -280,9 +326,12 @@ describe('boxes that never strand the page', () => {
       }));
   }
 
-  // A phone held upright, then turned with the box open.
-  test('on a phone the supporting text fits, wraps, scrolls, and stays in view when turned', () =>
-    withDisplay({ viewport: { width: 390, height: 844 }, touch: true }, async (page) => {
+  // A phone held upright, then turned with the box open: the text flows
+  // before OK, its paragraphs wrap, the requirements table keeps each line
+  // whole (scrolling sideways inside the box if it must), and the caption
+  // has no close control, which would do nothing here.
+  test('on a phone the supporting text fits, reads before OK, keeps its table whole, and stays in view when turned',
+    () => withDisplay({ viewport: { width: 390, height: 844 }, touch: true }, async (page) => {
       await press(page, 'F4');
       for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
         await page.setViewportSize(viewport);
@@ -290,9 +339,25 @@ describe('boxes that never strand the page', () => {
         const fit = await page.evaluate(() => {
           const box = document.querySelector('dialog[open]');
           const rect = (element) => element.getBoundingClientRect().toJSON();
-          const text = box.querySelector('textarea');
+          const text = box.querySelector('.qv-reading');
+          // A line of the table that wraps has more than one box.
+          const table = text.querySelector('pre');
+          const lineBoxes = [];
+          let start = 0;
+          for (const line of table.textContent.split('\n')) {
+            const range = document.createRange();
+            range.setStart(table.firstChild, start);
+            range.setEnd(table.firstChild, start + line.length);
+            lineBoxes.push(new Set([...range.getClientRects()].map((r) => Math.round(r.top))).size);
+            start += line.length + 1;
+          }
           return {
-            box: rect(box), ok: rect(box.querySelector('.qv-default')), close: rect(box.querySelector('.qv-close')),
+            box: rect(box), ok: rect(box.querySelector('.qv-default')), text: rect(text),
+            shown: text.checkVisibility(), order: [...box.querySelectorAll('.qv-reading, button')]
+              .filter((e) => e.checkVisibility()).map((e) => e.textContent.slice(0, 6)),
+            closeControls: box.querySelectorAll('.qv-close').length,
+            tableLines: table.textContent.split('\n').map((line) => line.trim().slice(0, 14)), lineBoxes,
+            tableSideways: table.scrollWidth > table.clientWidth, tableFocusable: table.tabIndex === 0,
             textSideways: text.scrollWidth - text.clientWidth, textScrolls: text.scrollHeight > text.clientHeight,
             boxSideways: box.scrollWidth - box.clientWidth,
             pageSideways: document.documentElement.scrollWidth - window.innerWidth,
@@ -303,13 +368,21 @@ describe('boxes that never strand the page', () => {
         assert.ok(inside(fit.box), `${where} the box is in the viewport: ${JSON.stringify(fit.box)}`);
         assert.ok(inside(fit.ok), `${where} OK is in the viewport: ${JSON.stringify(fit.ok)}`);
         assert.ok(fit.ok.bottom <= fit.box.bottom && fit.ok.right <= fit.box.right, `${where} OK is in the box`);
+        assert.equal(fit.shown, true, `${where} the text flows as paragraphs`);
+        assert.deepEqual(fit.order, ['An EMC', 'OK'], `${where} the text, then OK`);
+        assert.ok(fit.text.bottom <= fit.ok.top, `${where} the text stands above OK`);
+        assert.equal(fit.closeControls, 0, `${where} no close control`);
+        assert.deepEqual(fit.tableLines, ['Frequency Band', '--------------', 'A             ', '--------------',
+          'Bandwidth at 6', 'Charge time co', 'Discharge time', 'Meter time con'], `${where} the table in one block`);
+        assert.deepEqual(fit.lineBoxes, [1, 1, 1, 1, 1, 1, 1, 1], `${where} no line of the table wraps`);
+        assert.equal(fit.tableFocusable, true, `${where} the table can be scrolled from the keyboard`);
         assert.deepEqual([fit.textSideways, fit.boxSideways, fit.pageSideways <= 0], [0, 0, true],
-          `${where} nothing scrolls sideways`);
+          `${where} nothing but the table scrolls sideways`);
         assert.equal(fit.textScrolls, true, `${where} the text scrolls vertically`);
-        for (const [control, r] of [['OK', fit.ok], ['close', fit.close]]) {
-          assert.ok(r.width >= 44 && r.height >= 44, `${where} ${control} is ${r.width} x ${r.height}`);
-        }
+        assert.ok(fit.ok.width >= 44 && fit.ok.height >= 44, `${where} OK is ${fit.ok.width} x ${fit.ok.height}`);
+        if (viewport.width === 390) assert.equal(fit.tableSideways, true, `${where} the table scrolls sideways`);
       }
+      assert.deepEqual(await axeViolations(page), [], 'axe-core finds no violation in the box on a phone');
       await page.tap('dialog[open] .qv-default');
       await settle(page);
       assert.equal(await openBoxes(page).count(), 0);

@@ -1,12 +1,13 @@
 // The page inside another site's page: a cross-origin <iframe> of a course
-// page, at the sizes such frames usually have, and the full-screen control.
+// page, at the sizes such frames usually have (and one a phone gives), and
+// the full-screen control.
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { after, before, describe, test } from 'node:test';
 
 import { serveSite } from '../../tools/serve/serve.mjs';
-import { openDisplay, settle, siteDir, startBrowser } from './harness.mjs';
-import { inkBands, inside, pageBoxes } from './layout.mjs';
+import { axeViolations, openDisplay, settle, siteDir, startBrowser } from './harness.mjs';
+import { inkBands, inside, pageBoxes, readoutInView } from './layout.mjs';
 
 // The course page on one origin, the display on another (another loopback
 // address and port).
@@ -64,7 +65,7 @@ async function openCoursePage(width, height, allowFullScreen) {
 const fresh = async (frame) => (await frame.evaluate(() => window.qvTest.differsFromFreshRender())).count;
 
 describe('in a cross-origin frame', () => {
-  for (const [width, height] of [[800, 500], [560, 315]]) {
+  for (const [width, height] of [[800, 500], [560, 315], [360, 640]]) {
     test(`of ${width} x ${height} nothing is cut off, a click gives it the keys, and its on-screen keys work`,
       async () => {
         const course = await openCoursePage(width, height, false);
@@ -93,12 +94,17 @@ describe('in a cross-origin frame', () => {
             assert.ok(key.width >= 44 && key.height >= 44, `${key.name} is ${key.width} x ${key.height}`);
           }
           assert.equal(await frame.isVisible('#full-screen'), false, 'no full-screen control where it is not allowed');
+          const view = await frame.evaluate(readoutInView);
+          assert.deepEqual(view.hidden, [], 'every readout value can be scrolled into view, uncovered');
+          assert.deepEqual([view.focusable, view.scrollable || !view.scrolls, view.cue], [view.scrolls, true, view.scrolls],
+            `a readout that scrolls (${view.scrolls}) takes the focus, scrolls and shows that more lies below`);
 
           await frame.click('#keys button[data-key="F3"]');
           await settle(frame);
           assert.equal(await frame.evaluate(() => window.qvTest.count(0xFF00FF, 0, 0, ...window.qvTest.size())), 0,
             'the on-screen F3 took the average line off');
           assert.equal(await fresh(frame), 0, 'a fresh render with the average off');
+          assert.deepEqual(await axeViolations(frame), [], 'axe-core finds no violation in the frame');
           assert.deepEqual(course.errors, []);
         } finally {
           await course.close();

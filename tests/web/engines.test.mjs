@@ -63,8 +63,8 @@ const STORIES = [
         { title: true, instructions: true, smallest: SMALLEST[engine.name] });
       await pressAll(page, 'F1', 'F2', 'F3', 'ArrowUp', 'ArrowUp', 'ArrowRight', 'ArrowLeft', 'ArrowLeft');
       await expectFreshRender(page, 'after the keys');
-      assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#readout dd')].slice(0, 2)
-        .map((dd) => dd.textContent)), ['12.00 px', '49.00 px']);
+      assert.deepEqual(await page.evaluate(() => ['readout-width', 'readout-period']
+        .map((id) => document.getElementById(id).textContent)), ['12.00 px', '49.00 px']);
       assert.ok(await page.evaluate((red) => window.qvTest.count(red, 0, 0, 1000, 600), RED) > 100, 'the peak trace');
       await expectNoErrors(page);
     },

@@ -8,6 +8,7 @@
 // now in force (the program's test export) and records each putImageData
 // rectangle. Page errors and console errors are collected per page.
 import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
 import { chromium } from 'playwright-core';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -151,9 +152,12 @@ export async function press(page, ...keys) {
   await settle(page);
 }
 
-export async function readout(page) {
-  return page.evaluate(() => Object.fromEntries(
-    [...document.querySelectorAll('#readout dd')].map((dd) => [dd.id.replace('readout-', ''), dd.textContent])));
+// The readout's values of the display's model, by their ids without
+// "readout-"; with `drawn`, those of the pulse as drawn, without "readout-drawn-".
+export async function readout(page, { drawn = false } = {}) {
+  return page.evaluate((wantDrawn) => Object.fromEntries([...document.querySelectorAll('#readout td[id]')]
+    .filter((td) => td.id.startsWith('readout-drawn-') === wantDrawn)
+    .map((td) => [td.id.replace(/^readout-(drawn-)?/, ''), td.textContent])), drawn);
 }
 
 // Opens the page, presses `keys`, runs `script` on it, and fails on any page
@@ -168,4 +172,13 @@ export async function withDisplay(session, options, script, keys = []) {
   } finally {
     await display.close();
   }
+}
+
+const axeSource = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+// What axe-core finds on a page or a frame, one line a violation.
+export async function axeViolations(pageOrFrame) {
+  await pageOrFrame.addScriptTag({ path: axeSource });
+  const result = await pageOrFrame.evaluate(() => window.axe.run(document));
+  return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }

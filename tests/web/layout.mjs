@@ -50,7 +50,7 @@ export function pageBoxes() {
     pixels: [canvas.width, canvas.height],
     rendering: getComputedStyle(canvas).imageRendering,
     readout: box(document.getElementById('readout')),
-    values: [...document.querySelectorAll('#readout dd')].map(box),
+    values: [...document.querySelectorAll('#readout td[id]')].map(box),
     keys: [...document.querySelectorAll('#keys button, #controls button')]
       .filter((b) => !b.hidden).map((b) => ({ name: b.textContent.trim(), ...box(b) })),
   };
@@ -59,3 +59,36 @@ export function pageBoxes() {
 export const inside = (b, viewport) => b.left >= 0 && b.top >= 0 && b.right <= viewport.width + 0.5 &&
   b.bottom <= viewport.height + 0.5;
 
+
+// The readout's values, each brought into view as a reader scrolls to it:
+// whether it then lies in the readout's visible part and in the viewport,
+// with nothing over it; whether the readout scrolls at all, and if so takes
+// the focus, lets a finger or a wheel scroll it and shows its cue that more
+// lies below, as it does at the top.
+export function readoutInView() {
+  const region = document.getElementById('readout');
+  region.scrollTop = 0;
+  const scrolls = region.scrollHeight > region.clientHeight;
+  const shown = {
+    scrolls,
+    focusable: region.getAttribute('tabindex') === '0',
+    scrollable: ['auto', 'scroll'].includes(getComputedStyle(region).overflowY),
+    cue: !document.getElementById('readout-more').hidden,
+  };
+  const hidden = [];
+  for (const value of region.querySelectorAll('td[id]')) {
+    value.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    const r = value.getBoundingClientRect();
+    const room = region.getBoundingClientRect();
+    const inRegion = r.top >= room.top && r.bottom <= room.top + region.clientHeight + 0.5 && r.left >= room.left &&
+      r.right <= room.left + region.clientWidth + 0.5;
+    const inViewport = r.left >= 0 && r.top >= 0 && r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + 0.5;
+    const atCentre = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    if (!inRegion || !inViewport || !value.contains(atCentre)) {
+      hidden.push(`${value.id} at ${Math.round(r.top)}-${Math.round(r.bottom)}, covered by ${atCentre?.id ||
+        atCentre?.tagName}`);
+    }
+  }
+  region.scrollTop = 0;
+  return { ...shown, hidden };
+}

@@ -397,12 +397,13 @@ describe('the supporting-text dialog', () => {
         const field = element.querySelector('textarea');
         return {
           caption: element.querySelector('.qv-caption span').textContent,
+          closeControls: element.querySelectorAll('.qv-close').length,
           text: field.value, readOnly: field.readOnly, scrollTop: field.scrollTop,
           scrolls: field.scrollHeight > field.clientHeight, overflow: getComputedStyle(field).overflowY,
           focus: document.activeElement.textContent, modal: element.matches(':modal'),
         };
       });
-      assert.equal(dialog.caption, 'Dialog');
+      assert.equal(dialog.caption, 'The detectors and the CISPR requirements', 'captioned by what it holds');
       assert.ok(dialog.text.startsWith('An EMC receiver built from a spectrum analyzer offers three detectors'));
       assert.match(dialog.text, /Frequency Band\n/);
       assert.match(dialog.text, /Meter time constant: {2,}160 ms {2,}160 ms {2,}100 ms\n/);
@@ -411,14 +412,14 @@ describe('the supporting-text dialog', () => {
       assert.deepEqual([dialog.readOnly, dialog.scrollTop, dialog.scrolls, dialog.overflow], [true, 0, true, 'scroll']);
       assert.equal(dialog.focus, 'OK');
       assert.equal(dialog.modal, true);
+      assert.equal(dialog.closeControls, 0, 'no close control: the cancel command it would give changes nothing');
 
       await page.evaluate(() => { window.notReloaded = true; });
       await press(page, 'Escape', 'ArrowUp', 'ArrowRight', 'F1', 'F2', 'F3', 'F5', 'F4', 'a');
-      await page.click('dialog[open] .qv-close');
       await page.locator('dialog[open] textarea').click();
       await press(page, 'Escape', 'ArrowDown', 'PageDown');
       await settle(page);
-      assert.equal(await open(page).count(), 1, 'Escape and the close control leave it open');
+      assert.equal(await open(page).count(), 1, 'Escape leaves it open, as on the desktop');
       assert.equal(await page.evaluate(() => window.notReloaded), true, 'F5 did not reload the page');
       assert.equal(await page.locator('dialog').count(), 1, 'F4 opened no second dialog');
       await page.keyboard.press('Enter'); // in the text field: the default button's command

@@ -1,14 +1,15 @@
 // The page on any screen: phones both ways up, tablets, laptops and
 // projectors. At every size each text the display draws is whole and clear
 // of the others, the canvas is still a fresh render at its own size, and the
-// readout and the keys are on the screen, big enough for a finger.
+// readout and the keys are on the screen, big enough for a finger, every
+// readout value can be brought into view, and axe-core finds nothing.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 
-import { settle, startBrowser, withDisplay as withDisplayIn } from './harness.mjs';
-import { inkBands, inside, pageBoxes } from './layout.mjs';
+import { axeViolations, settle, startBrowser, withDisplay as withDisplayIn } from './harness.mjs';
+import { inkBands, inside, pageBoxes, readoutInView } from './layout.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -70,6 +71,12 @@ describe('the page on any screen', () => {
             mkdirSync(folder, { recursive: true });
             await page.screenshot({ path: path.join(folder, v.picture), scale: 'css' });
           }
+
+          const view = await page.evaluate(readoutInView);
+          assert.deepEqual(view.hidden, [], 'every readout value can be scrolled into view, uncovered');
+          assert.deepEqual([view.focusable, view.scrollable || !view.scrolls, view.cue], [view.scrolls, true, view.scrolls],
+            `a readout that scrolls (${view.scrolls}) takes the focus, scrolls and shows that more lies below`);
+          assert.deepEqual(await axeViolations(page), [], 'axe-core finds no violation');
         }));
   }
 

@@ -38,7 +38,7 @@ test('the program needs nothing beyond WebAssembly\'s first release', () => {
 });
 
 test('the page names no other host', () => {
-  for (const name of ['index.html', 'quorvane.js', 'quorvane.html']) {
+  for (const name of ['index.html', 'quorvane.js', 'quorvane.html', 'teachers.html']) {
     const text = readFileSync(path.join(siteDir, name), 'utf8');
     assert.doesNotMatch(text, /(src|href)\s*=\s*["']?(https?:)?\/\//i, `${name} loads nothing from elsewhere`);
   }
@@ -54,8 +54,8 @@ test('the zip holds the site in one folder', () => {
   assert.equal(listed.status, 0, listed.stderr);
   const names = listed.stdout.split('\n').slice(1).map((line) => line.split(/\s+/)[0]).filter(Boolean).sort();
   const folder = `quorvane-${version}-web`;
-  assert.deepEqual(names, ['LICENSE', 'index.html', 'quorvane.html', 'quorvane.js', 'quorvane.wasm']
-    .map((n) => `${folder}/${n}`));
+  assert.deepEqual(names, ['LICENSE', 'README.txt', 'index.html', 'quorvane.html', 'quorvane.js', 'quorvane.wasm',
+    'teachers.html'].map((n) => `${folder}/${n}`));
 });
 
 // The test hooks (Module._qv_test_...) are linked into the test build only.

@@ -103,7 +103,7 @@ int Snapshot(const Options& options) {
         qv::UpdateWindow(window);
     }
     const bool saved = window->Image().save(options.output, "PNG");
-    window->Destroy();
+    window->close();
     qv::Message quit;
     qv::GetMessageA(quit);
     if (!saved) {

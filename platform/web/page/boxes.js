@@ -7,6 +7,7 @@ import { virtualKeyOf } from './keys.js';
 import { routeKey } from './program.js';
 import { push } from './queue.js';
 import { releaseHeldKey } from './screenkeys.js';
+import { blocksOf } from './textblocks.js';
 
 const canvas = document.getElementById('display');
 const boxes = new Map();
@@ -37,33 +38,37 @@ function onBoxKey(box, event) {
   }
 }
 
-// A box: a <dialog> named by `name`, with a caption bar whose close control
-// gives the cancel command. The box closes only when the program says so.
-// Should the browser close it all the same (it does on Escape once the focus
-// has left the box), it is shown again at once.
-function makeBox(token, caption, name, defaultId, cancelId) {
+// A box: a <dialog> named by its caption, with a caption bar, and in it a close
+// control that gives the cancel command where that command does something.
+// The box closes only when the program says so. Should the browser close it
+// all the same (it does on Escape once the focus has left the box), it is
+// shown again at once.
+function makeBox(token, caption, defaultId, cancelId, closeControl) {
   const element = document.createElement('dialog');
   element.className = 'qv-box';
   element.dataset.token = String(token);
-  element.setAttribute('aria-label', name);
+  element.setAttribute('aria-label', caption);
   const bar = document.createElement('div');
   bar.className = 'qv-caption';
   const title = document.createElement('span');
   title.textContent = caption;
-  const close = document.createElement('button');
-  close.className = 'qv-close';
-  close.type = 'button';
-  close.tabIndex = -1;
-  close.title = 'Close';
-  close.setAttribute('aria-label', 'Close');
-  close.textContent = '\u00d7';
-  bar.append(title, close);
+  bar.append(title);
   const body = document.createElement('div');
   body.className = 'qv-body';
   element.append(bar, body);
-  const box = { token, element, body, controls: new Map(), defaultId, cancelId, focusId: 0, x: 0, y: 0,
-    width: 0, height: 0 };
-  close.addEventListener('click', () => command(token, box.cancelId));
+  const box = { token, element, body, controls: new Map(), readings: new Map(), defaultId, cancelId, focusId: 0,
+    x: 0, y: 0, width: 0, height: 0 };
+  if (closeControl) {
+    const close = document.createElement('button');
+    close.className = 'qv-close';
+    close.type = 'button';
+    close.tabIndex = -1;
+    close.title = 'Close';
+    close.setAttribute('aria-label', 'Close');
+    close.textContent = '\u00d7';
+    close.addEventListener('click', () => command(token, box.cancelId));
+    bar.append(close);
+  }
   element.addEventListener('keydown', (event) => onBoxKey(box, event));
   element.addEventListener('cancel', (event) => {
     event.preventDefault();
@@ -76,11 +81,18 @@ function makeBox(token, caption, name, defaultId, cancelId) {
   return box;
 }
 
+// The controls stand in the body in reading order, top to bottom, then left
+// to right, so that where they flow in a column (and for a screen reader)
+// the text comes before the button below it.
 function addControl(box, id, element, x, y, width, height) {
   element.dataset.id = String(id);
+  element.dataset.x = String(x);
+  element.dataset.y = String(y);
   Object.assign(element.style, { left: x + 'px', top: y + 'px', width: width + 'px', height: height + 'px' });
   box.controls.set(id, element);
-  box.body.append(element);
+  const after = [...box.body.children].find((other) => Number(other.dataset.y) > y ||
+    (Number(other.dataset.y) === y && Number(other.dataset.x) > x));
+  box.body.insertBefore(element, after ?? null);
 }
 
 const BOX_MARGIN = 8; // CSS pixels kept free around a box that fills the viewport
@@ -134,8 +146,8 @@ function reopenBox(box) {
   focusBox(box);
 }
 
-export function openDialog(token, caption, name, x, y, width, height, face, points, cancelId) {
-  const box = makeBox(token, caption, name, 0, cancelId);
+export function openDialog(token, caption, x, y, width, height, face, points, cancelId, closeControl) {
+  const box = makeBox(token, caption, 0, cancelId, Boolean(closeControl));
   box.x = x;
   box.y = y;
   box.width = width;
@@ -164,7 +176,32 @@ export function addEdit(token, id, label, x, y, width, height, readOnly, vertica
   edit.spellcheck = false;
   edit.style.overflowY = verticalScroll ? 'scroll' : 'hidden';
   edit.style.border = border ? '1px solid #000' : 'none';
-  addControl(boxes.get(token), id, edit, x, y, width, height);
+  const box = boxes.get(token);
+  addControl(box, id, edit, x, y, width, height);
+  if (edit.readOnly) {
+    // Shown in its place where the controls flow in a column.
+    const reading = document.createElement('div');
+    reading.className = 'qv-reading';
+    reading.tabIndex = 0;
+    reading.setAttribute('role', 'region');
+    reading.setAttribute('aria-label', label);
+    reading.dataset.x = edit.dataset.x;
+    reading.dataset.y = edit.dataset.y;
+    edit.after(reading);
+    box.readings.set(id, reading);
+  }
+}
+
+// Paragraphs wrap; lines laid out with spaces keep their layout and scroll
+// sideways, each run as one, with the keyboard too.
+function fillReading(reading, string) {
+  reading.replaceChildren(...blocksOf(string).map((block) => {
+    const element = document.createElement(block.laidOut ? 'pre' : 'p');
+    element.textContent = block.text;
+    if (block.laidOut) element.tabIndex = 0;
+    return element;
+  }));
+  reading.scrollTop = 0;
 }
 
 export function setControlText(token, id, string) {
@@ -173,6 +210,8 @@ export function setControlText(token, id, string) {
     control.value = string;
     control.scrollTop = 0;
     control.setSelectionRange(0, 0);
+    const reading = boxes.get(token).readings.get(id);
+    if (reading) fillReading(reading, string);
   } else {
     control.textContent = string;
   }
@@ -198,7 +237,7 @@ export function closeDialog(token) {
 }
 
 export function openMessageBox(token, message, caption, defaultId, cancelId) {
-  const box = makeBox(token, caption, caption, defaultId, cancelId);
+  const box = makeBox(token, caption, defaultId, cancelId, true);
   box.element.classList.add('qv-message');
   box.element.setAttribute('role', 'alertdialog');
   const icon = document.createElement('span');

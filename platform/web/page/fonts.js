@@ -44,19 +44,39 @@ function fontBox(css) {
 // The largest pixel size whose cell (ascent plus descent) is at most the
 // height asked for, as a positive font height asks on the desktop. Writes
 // its index, ascent, cell height and average character width to `out`.
+// Each size tried is a new font for the browser, and the first picture
+// waits for them: as a cell grows with the size, nearly in proportion, the
+// cell at the height asked for points to the size, and the sizes beside
+// that one settle it.
 export function matchFont(families, bold, cellHeight, out) {
-  let css = '';
-  let ascent = 0;
-  let descent = 0;
-  for (let size = Math.max(cellHeight, 1); size >= 1; --size) {
-    css = (bold ? 'bold ' : '') + size + 'px ' + families;
-    const box = fontBox(css);
-    ascent = box.ascent;
-    descent = box.descent;
-    if (ascent + descent <= cellHeight) break;
+  const cssAt = (size) => (bold ? 'bold ' : '') + size + 'px ' + families;
+  const fits = (size) => {
+    const box = fontBox(cssAt(size));
+    return box.ascent + box.descent <= cellHeight ? box : null;
+  };
+  const top = Math.max(cellHeight, 1);
+  const topBox = fontBox(cssAt(top));
+  const topCell = topBox.ascent + topBox.descent;
+  let size = top;
+  let box = topCell <= cellHeight ? topBox : null;
+  if (!box) {
+    size = Math.max(1, Math.min(top - 1, Math.floor((top * top) / Math.max(1, topCell))));
+    box = fits(size);
+    if (box) {
+      while (size + 1 < top) {
+        const larger = fits(size + 1);
+        if (!larger) break;
+        ++size;
+        box = larger;
+      }
+    } else {
+      while (!box && size > 1) box = fits(--size);
+      box = box || fontBox(cssAt(1));
+    }
   }
-  fonts.push(css);
-  writeInts(out, fonts.length - 1, ascent, ascent + descent, Math.round(text.measureText('x').width));
+  fonts.push(cssAt(size));
+  text.font = cssAt(size);
+  writeInts(out, fonts.length - 1, box.ascent, box.ascent + box.descent, Math.round(text.measureText('x').width));
 }
 
 export function textWidth(font, string) {

@@ -1,9 +1,10 @@
 // The page's start: a message while the program loads, and a plain one when
 // it cannot start, saying what happened and what to do. It runs before the
 // program's loader, so it is in place when the loader fails. It checks first
-// that the browser has what the program cannot do without, and it fetches
-// the three-file site's program file itself, so that every way loading can
-// fail, an exception while the scripts load included, ends in a message.
+// that the browser has what the program cannot do without, and it hands the
+// loader the three-file site's program file as index.html asked for it, so
+// that every way loading can fail, an exception while the scripts load
+// included, ends in a message.
 import { instantiateProgramWith, onProgramAbort } from './program.js';
 
 const PROGRAM_FILE = 'quorvane.wasm';
@@ -104,21 +105,7 @@ async function fail(reason) {
   say(title, words);
 }
 
-// The site's program file, compiled while it arrives where the server says
-// it is a program (application/wasm), else read whole first: a page opened
-// from disk gets no type with it. It is asked for as soon as this script
-// runs, so that it compiles while the rest of the page's script loads.
-function compileProgramFile() {
-  const read = () => fetch(PROGRAM_FILE, { credentials: 'same-origin' }).then((response) => {
-    if (!response.ok) throw new Error('HTTP ' + response.status + ' for ' + PROGRAM_FILE);
-    return response.arrayBuffer();
-  }).then((bytes) => WebAssembly.compile(bytes));
-  const streamed = typeof WebAssembly.compileStreaming === 'function'
-    ? WebAssembly.compileStreaming(fetch(PROGRAM_FILE, { credentials: 'same-origin' }))
-    : Promise.reject(new Error('no streaming'));
-  return streamed.catch(read);
-}
-
+// The site's program file, compiled from the moment index.html asked for it.
 function instantiateFrom(compiled) {
   return (imports, receive) => {
     compiled.then((module) => WebAssembly.instantiate(module, imports))
@@ -140,7 +127,8 @@ if (lackedFeature()) {
   instantiateProgramWith(() => {});
   fail('the browser lacks ' + lackedFeature());
 } else if (!oneFile) {
-  instantiateProgramWith(instantiateFrom(compileProgramFile()));
+  instantiateProgramWith(instantiateFrom(window.QvProgramFile ||
+    Promise.reject(new Error('the page did not ask for ' + PROGRAM_FILE))));
 }
 
 // The program runs (its display shows, or it has ended): the loading

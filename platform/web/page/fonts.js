@@ -2,6 +2,7 @@
 // heights it asks for, widths measured, and strings rendered as coverage
 // masks (the alpha of black text) into its memory; and the dialog units of
 // its boxes' font.
+import { largestFittingSize } from './fontsize.js';
 import { memoryBytes, writeInts } from './program.js';
 
 // A canvas element of the page's own, never shown: before Safari 16.4 and
@@ -44,36 +45,15 @@ function fontBox(css) {
 // The largest pixel size whose cell (ascent plus descent) is at most the
 // height asked for, as a positive font height asks on the desktop. Writes
 // its index, ascent, cell height and average character width to `out`.
-// Each size tried is a new font for the browser, and the first picture
-// waits for them: as a cell grows with the size, nearly in proportion, the
-// cell at the height asked for points to the size, and the sizes beside
-// that one settle it.
 export function matchFont(families, bold, cellHeight, out) {
   const cssAt = (size) => (bold ? 'bold ' : '') + size + 'px ' + families;
-  const fits = (size) => {
-    const box = fontBox(cssAt(size));
-    return box.ascent + box.descent <= cellHeight ? box : null;
+  const boxes = new Map();
+  const boxAt = (size) => {
+    if (!boxes.has(size)) boxes.set(size, fontBox(cssAt(size)));
+    return boxes.get(size);
   };
-  const top = Math.max(cellHeight, 1);
-  const topBox = fontBox(cssAt(top));
-  const topCell = topBox.ascent + topBox.descent;
-  let size = top;
-  let box = topCell <= cellHeight ? topBox : null;
-  if (!box) {
-    size = Math.max(1, Math.min(top - 1, Math.floor((top * top) / Math.max(1, topCell))));
-    box = fits(size);
-    if (box) {
-      while (size + 1 < top) {
-        const larger = fits(size + 1);
-        if (!larger) break;
-        ++size;
-        box = larger;
-      }
-    } else {
-      while (!box && size > 1) box = fits(--size);
-      box = box || fontBox(cssAt(1));
-    }
-  }
+  const size = largestFittingSize(Math.max(cellHeight, 1), cellHeight, (s) => boxAt(s).ascent + boxAt(s).descent);
+  const box = boxAt(size);
   fonts.push(cssAt(size));
   text.font = cssAt(size);
   writeInts(out, fonts.length - 1, box.ascent, box.ascent + box.descent, Math.round(text.measureText('x').width));

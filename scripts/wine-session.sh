@@ -23,8 +23,10 @@ open)
     log="$WINEPREFIX.keeper.log"
     setsid "$here/wine-run.sh" "$WINEPREFIX" "$3" </dev/null >"$log" 2>&1 &
     keeper=$!
-    # The first use of a prefix makes it, some ten to thirty seconds.
-    for _ in $(seq 600); do
+    # The first use of a prefix makes it, some ten to thirty seconds, and
+    # longer on a busy machine: five minutes is a safety net.
+    deadline=$((SECONDS + 300))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         grep -q "^ready" "$log" 2>/dev/null && exit 0
         kill -0 "$keeper" 2>/dev/null || break
         sleep 0.2

@@ -214,12 +214,17 @@ TEST(QtKeyTest, AltCombinationsAreSystemKeys) {
         EXPECT_EQ(detectorState.pulseWidth, state.pulseWidth + 2) << "Ctrl+Up and Shift+Up widen the pulse";
         EXPECT_TRUE(Matches(window));
 
-        QTimer::singleShot(100, [] { // a dialog opened by mistake would otherwise wait for OK
+        // A dialog opened by mistake would otherwise wait for OK. The timer
+        // goes with this scope, so it cannot fire into a later test's dialog.
+        QTimer mistakenDialog;
+        mistakenDialog.setSingleShot(true);
+        QObject::connect(&mistakenDialog, &QTimer::timeout, [] {
             if (auto* dialog = test::OpenBox<Dialog>()) {
                 ADD_FAILURE() << "Alt+F4 opened the dialog";
                 EndDialog(dialog, 0);
             }
         });
+        mistakenDialog.start(100);
         Press(window, Qt::Key_F4, false, Qt::AltModifier);
         EXPECT_TRUE(window->Destroyed()) << "Alt+F4 closes the window";
     });

@@ -45,14 +45,21 @@ inline void Settle() {
     }
 }
 
-inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
+// How long a wait goes on before it gives up: a safety net for a condition
+// that never comes, so that a busy machine makes a test slower, never failed.
+constexpr int kPatienceMs = 60000;
+
+// Asks the condition again after every event, and at least every 10 ms.
+inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = kPatienceMs) {
     QElapsedTimer clock;
     clock.start();
+    QTimer poll;
+    poll.start(10);
     while (!condition()) {
         if (clock.elapsed() > milliseconds) {
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

@@ -8,13 +8,13 @@
 #include "tests/NamedCases.h"
 #include "tests/QtProgram.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
 #include <QStringList>
-#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -34,13 +34,11 @@ namespace {
 using test::FindMainWindow;
 using test::RunProgram;
 
-// Lets Qt paint what is pending and put it on the X server.
+// Lets Qt handle what is pending: a paint puts its pixels on the X server
+// ahead of any later request on the same connection, a grab among them.
 void Present() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents();
-        QThread::msleep(2);
-    }
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
 }
 
 QImage ScreenPixels(Window* window) {
@@ -67,15 +65,10 @@ std::string Difference(const QImage& screen, const QImage& image) {
     return count == 0 ? std::string() : std::to_string(count) + " pixels differ, the first at " + first;
 }
 
+// The screen comes to hold the image once Qt has shown what the command
+// changed, however late that is; a changed pixel left out of what was shown
+// keeps its old value there for good.
 void ExpectScreenShowsImage(Window* window, const std::string& after) {
-    Present();
-    EXPECT_EQ(Difference(ScreenPixels(window), window->Image()), "") << "after " << after;
-}
-
-// The same once a box over the window has gone: the window manager takes
-// the box's frame away when it has seen the box go, and the X server then
-// asks the window to show again what the frame covered.
-void ExpectScreenShowsImageOnceTheBoxIsGone(Window* window, const std::string& after) {
     std::string difference;
     test::WaitFor([&] {
         Present();
@@ -172,7 +165,7 @@ std::vector<std::uint32_t> Property(xcb_connection_t* connection, xcb_window_t w
     return values;
 }
 
-TEST(QtScreenDialogTest, AsksForACaptionAndACloseBoxOnly) {
+void ExpectHintsOfTheDialog(Dialog* dialog, Window* owner) {
     enum : std::uint32_t { // the window manager's bits
         kFunctions = 1,
         kDecorations = 2,
@@ -186,38 +179,57 @@ TEST(QtScreenDialogTest, AsksForACaptionAndACloseBoxOnly) {
         kDecorMinimise = 32,
         kDecorMaximise = 64,
     };
+    Present();
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    const auto id = static_cast<xcb_window_t>(dialog->winId());
+    const std::vector<std::uint32_t> motif = Property(x11->connection(), id, "_MOTIF_WM_HINTS");
+    ASSERT_GE(motif.size(), 3U);
+    EXPECT_EQ(motif[0] & (kFunctions | kDecorations), kFunctions | kDecorations);
+    EXPECT_EQ(motif[1] & (kFunctionAll | kFunctionMinimise | kFunctionMaximise), 0U);
+    EXPECT_NE(motif[1] & kFunctionClose, 0U);
+    EXPECT_EQ(motif[2] & (kDecorAll | kDecorMinimise | kDecorMaximise), 0U);
+    EXPECT_EQ(motif[2] & (kDecorTitle | kDecorMenu), kDecorTitle | kDecorMenu);
+    const std::vector<std::uint32_t> size = Property(x11->connection(), id, "WM_NORMAL_HINTS");
+    ASSERT_GE(size.size(), 9U);
+    EXPECT_EQ(size[5], size[7]) << "the least and the greatest width";
+    EXPECT_EQ(size[6], size[8]) << "the least and the greatest height";
+    const std::vector<std::uint32_t> transientFor = Property(x11->connection(), id, "WM_TRANSIENT_FOR");
+    ASSERT_EQ(transientFor.size(), 1U);
+    EXPECT_EQ(transientFor[0], static_cast<std::uint32_t>(owner->winId()));
+}
+
+TEST(QtScreenDialogTest, AsksForACaptionAndACloseBoxOnly) {
     RunProgram([] {
         Window* window = FindMainWindow();
         ASSERT_NE(window, nullptr);
         Present();
-        bool checked = false;
-        QTimer::singleShot(50, [&] {
+        bool seen = false;
+        // The dialog's loop runs this until the dialog is shown, or gives up
+        // after the patience; either way the dialog is closed.
+        QTimer watch;
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(&watch, &QTimer::timeout, [&] {
             auto* dialog = test::OpenBox<Dialog>();
-            ASSERT_NE(dialog, nullptr);
-            Present();
-            auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-            ASSERT_NE(x11, nullptr);
-            const auto id = static_cast<xcb_window_t>(dialog->winId());
-            const std::vector<std::uint32_t> motif = Property(x11->connection(), id, "_MOTIF_WM_HINTS");
-            ASSERT_GE(motif.size(), 3U);
-            EXPECT_EQ(motif[0] & (kFunctions | kDecorations), kFunctions | kDecorations);
-            EXPECT_EQ(motif[1] & (kFunctionAll | kFunctionMinimise | kFunctionMaximise), 0U);
-            EXPECT_NE(motif[1] & kFunctionClose, 0U);
-            EXPECT_EQ(motif[2] & (kDecorAll | kDecorMinimise | kDecorMaximise), 0U);
-            EXPECT_EQ(motif[2] & (kDecorTitle | kDecorMenu), kDecorTitle | kDecorMenu);
-            const std::vector<std::uint32_t> size = Property(x11->connection(), id, "WM_NORMAL_HINTS");
-            ASSERT_GE(size.size(), 9U);
-            EXPECT_EQ(size[5], size[7]) << "the least and the greatest width";
-            EXPECT_EQ(size[6], size[8]) << "the least and the greatest height";
-            const std::vector<std::uint32_t> owner = Property(x11->connection(), id, "WM_TRANSIENT_FOR");
-            ASSERT_EQ(owner.size(), 1U);
-            EXPECT_EQ(owner[0], static_cast<std::uint32_t>(window->winId()));
-            checked = true;
+            const bool shown = dialog != nullptr && dialog->isVisible();
+            if (!shown && waited.elapsed() <= test::kPatienceMs) {
+                return;
+            }
+            watch.stop();
+            if (dialog == nullptr) {
+                return;
+            }
+            if (shown) {
+                seen = true;
+                ExpectHintsOfTheDialog(dialog, window);
+            }
             EndDialog(dialog, 0);
         });
+        watch.start(1);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &press);
-        EXPECT_TRUE(checked);
+        EXPECT_TRUE(seen) << "F4 showed the dialog";
     });
 }
 
@@ -241,6 +253,49 @@ void TypeAtOnce(const QStringList& keys) {
     XRoundTrip();
 }
 
+// The window's frame, as the window manager tells it: left, right, top, bottom.
+std::vector<std::uint32_t> FrameExtents(Window* window) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return Property(x11->connection(), static_cast<xcb_window_t>(window->winId()), "_NET_FRAME_EXTENTS");
+}
+
+// The client area's size as the X server holds it.
+QSize ClientOnTheServer(Window* window) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(
+        x11->connection(), xcb_get_geometry(x11->connection(), static_cast<xcb_window_t>(window->winId())), nullptr);
+    if (geometry == nullptr) {
+        return {};
+    }
+    const QSize size(geometry->width, geometry->height);
+    std::free(geometry);
+    return size;
+}
+
+// Whether a window manager runs on this display.
+bool WindowManagerRuns() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data->root;
+    return !Property(x11->connection(), root, "_NET_SUPPORTING_WM_CHECK").empty();
+}
+
+// The window as the window system leaves it after showing it: the program
+// has been told the size the server holds, and under a window manager that
+// is the size fitted to its frame, 1000 x 700 in all.
+bool Placed(Window* window) {
+    const QSize client = ClientOnTheServer(window);
+    if (detectorState.clientWidth != client.width() || detectorState.clientHeight != client.height()) {
+        return false;
+    }
+    if (!WindowManagerRuns()) {
+        return true;
+    }
+    const std::vector<std::uint32_t> frame = FrameExtents(window);
+    return frame.size() == 4 &&
+           client + QSize(static_cast<int>(frame[0] + frame[1]), static_cast<int>(frame[2] + frame[3])) ==
+               QSize(1000, 700);
+}
+
 // Makes the window the one keys go to, with the default screen and no trace.
 void ReadyForTyping(Window* window) {
     QKeyEvent reset(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
@@ -248,8 +303,8 @@ void ReadyForTyping(Window* window) {
     window->activateWindow();
     ASSERT_TRUE(test::WaitFor([&] {
         Present();
-        return window->isActiveWindow();
-    })) << "the window did not get the focus";
+        return Placed(window) && window->isActiveWindow();
+    })) << "the window was not placed or did not get the focus";
 }
 
 struct TypedStory {
@@ -288,8 +343,11 @@ private:
 
 // Keys typed while the supporting text is opening go to it once it is open,
 // as they do on the platform the display was written for: Return closes it
-// and the keys after it go back to the window. A dialog left open is closed
-// after a few seconds, so a failure cannot hang the run.
+// and the keys after it go back to the window. Every story ends with Up, so
+// a pulse one pixel wider says the program has had all of the story's keys:
+// a story's end state may be its start state, and keys still on their way
+// would land in the next story. A dialog left open is closed after a minute,
+// so a failure cannot hang the run.
 void TypeAheadIntoTheDialog() {
     const TypedStory stories[] = {
         {"F4 Return", {"F4", "Return"}, {}, 0, 0},
@@ -303,6 +361,7 @@ void TypeAheadIntoTheDialog() {
         ASSERT_NE(window, nullptr);
         for (const TypedStory& story : stories) {
             ReadyForTyping(window);
+            const double widthBefore = detectorState.pulseWidth;
             bool leftOpen = false;
             QTimer giveUp;
             giveUp.setSingleShot(true);
@@ -312,14 +371,20 @@ void TypeAheadIntoTheDialog() {
                     EndDialog(dialog, 0);
                 }
             });
-            giveUp.start(4000);
-            const TypistAtTheOpeningDialog typist(story.whileShowing);
-            TypeAtOnce(story.keys);
-            const bool settled = test::WaitFor([&] {
-                Present();
-                return test::OpenBox() == nullptr && detectorState.peakOn == story.peakOn &&
-                       detectorState.quasiPeakOn == story.quasiPeakOn;
-            });
+            giveUp.start(test::kPatienceMs);
+            const QStringList last{"Up"};
+            const TypistAtTheOpeningDialog typist(story.whileShowing.empty() ? QStringList{}
+                                                                             : story.whileShowing + last);
+            TypeAtOnce(story.whileShowing.empty() ? story.keys + last : story.keys);
+            const bool settled = test::WaitFor(
+                [&] {
+                    Present();
+                    return test::OpenBox() == nullptr &&
+                           detectorState.pulseWidth == widthBefore + 1 && detectorState.peakOn == story.peakOn &&
+                           detectorState.quasiPeakOn == story.quasiPeakOn;
+                },
+                2 * test::kPatienceMs); // beyond the dialog's own time-out, so that one is what reports
+
             giveUp.stop();
             if (!story.whileShowing.empty()) {
                 std::printf("%s: typed %s the dialog was active\n", story.name,
@@ -327,11 +392,12 @@ void TypeAheadIntoTheDialog() {
             }
             EXPECT_FALSE(leftOpen) << story.name << ": the dialog was left open";
             EXPECT_TRUE(settled) << story.name;
+            EXPECT_EQ(detectorState.pulseWidth, widthBefore + 1) << story.name << ": the Up typed last";
             EXPECT_EQ(detectorState.peakOn, story.peakOn) << story.name;
             EXPECT_EQ(detectorState.quasiPeakOn, story.quasiPeakOn) << story.name;
             EXPECT_EQ(window->Image(), test::FreshRender(window->width(), window->height()))
                 << story.name << ": the picture is what the flags say";
-            ExpectScreenShowsImageOnceTheBoxIsGone(window, story.name);
+            ExpectScreenShowsImage(window, story.name);
         }
     });
 }
@@ -347,30 +413,10 @@ protected:
         ASSERT_NE(x11, nullptr);
         xcb_connection_t* connection = x11->connection();
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        ASSERT_TRUE(
-            test::WaitFor([&] { return !Property(connection, root, "_NET_SUPPORTING_WM_CHECK").empty(); }, 10000))
+        ASSERT_TRUE(test::WaitFor([&] { return !Property(connection, root, "_NET_SUPPORTING_WM_CHECK").empty(); }))
             << "no window manager is running";
     }
 };
-
-// The window's frame, as the window manager tells it: left, right, top, bottom.
-std::vector<std::uint32_t> FrameExtents(Window* window) {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return Property(x11->connection(), static_cast<xcb_window_t>(window->winId()), "_NET_FRAME_EXTENTS");
-}
-
-// The client area's size as the X server holds it.
-QSize ClientOnTheServer(Window* window) {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(
-        x11->connection(), xcb_get_geometry(x11->connection(), static_cast<xcb_window_t>(window->winId())), nullptr);
-    if (geometry == nullptr) {
-        return {};
-    }
-    const QSize size(geometry->width, geometry->height);
-    std::free(geometry);
-    return size;
-}
 
 // The window manager tells the frame's size only once it has framed the
 // shown window; the client area is fitted then, so that frame and client
@@ -389,7 +435,9 @@ TEST_F(QtWindowManagerTest, OuterSizeIsTheOneAskedForOnceFramed) {
             outer = frame.size() == 4
                         ? client + QSize(static_cast<int>(frame[0] + frame[1]), static_cast<int>(frame[2] + frame[3]))
                         : QSize();
-            return outer == QSize(1000, 700);
+            // The server has the fitted size before the program has been told.
+            return outer == QSize(1000, 700) && detectorState.clientWidth == client.width() &&
+                   detectorState.clientHeight == client.height() && detectorState.pulsePeriod == client.width() * 0.05;
         });
         ASSERT_EQ(frame.size(), 4U) << "the window manager framed the window";
         EXPECT_GT(frame[2], 0U) << "a caption bar";

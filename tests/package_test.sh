@@ -33,8 +33,10 @@ done
 
 QT_QPA_PLATFORM=offscreen "$work/root/usr/bin/quorvane" &
 pid=$!
-# The program closes on SIGTERM once it has set up its handler.
-for _ in $(seq 1 100); do
+# The program closes on SIGTERM once it has set up its handler; a minute is
+# a safety net.
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
     mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
     (( (16#$mask >> 14) & 1 )) && break
     sleep 0.05

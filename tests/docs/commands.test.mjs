@@ -87,6 +87,21 @@ const TABLE = [
     minutes: 5,
   },
   {
+    file: 'docs/building.md',
+    block: [
+      'tools/stress/run-loaded.sh linux 20 -L xserver',
+      'tools/stress/run-loaded.sh mingw 20 -L xserver',
+      'tools/stress/run-loaded.sh web 20 -L browser',
+    ].join('\n'),
+    // One loaded run of a few tests of the linux build the rows above made.
+    substitutions: [
+      ['tools/stress/run-loaded.sh linux 20 -L xserver', "tools/stress/run-loaded.sh linux 1 -R '^DetectorStateTest[.]'"],
+      ['\ntools/stress/run-loaded.sh mingw 20 -L xserver', ''],
+      ['\ntools/stress/run-loaded.sh web 20 -L browser', ''],
+    ],
+    minutes: 5,
+  },
+  {
     file: 'docs/pictures.md',
     block: 'build/linux/quorvane-snapshot --size 1000x600 --keys F1,F2,F3,Up,Up,Up,Up,Up -o detectors.png',
     minutes: 2,

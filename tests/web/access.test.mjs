@@ -5,8 +5,9 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { axeViolations, press, readout, settle, sizeCanvas, startBrowser, withDisplay as withDisplayIn }
-  from './harness.mjs';
+import {
+  axeViolations, letPageTimePass, press, readout, settle, sizeCanvas, startBrowser, withDisplay as withDisplayIn,
+} from './harness.mjs';
 import { decodePng } from './png.mjs';
 
 let session;
@@ -314,7 +315,7 @@ describe('boxes that never strand the page', () => {
         await open(page);
         await page.evaluate(() => document.querySelector('dialog[open]').close());
         // The browser tells the page with a 'close' event, a task of its own.
-        await page.waitForSelector('dialog[open]', { timeout: 5000 }).catch(() => {});
+        await page.waitForSelector('dialog[open]');
         assert.equal(await openBoxes(page).count(), 1, 'shown again');
         assert.equal(await page.evaluate(() => document.querySelector('dialog[open]').matches(':modal')), true);
         await page.click(`dialog[open] button:has-text("${answer}")`);
@@ -428,7 +429,8 @@ describe('held on-screen keys', () => {
       assert.deepEqual(sent[0], [VK_UP, false], 'the first press is not a repeat');
       assert.ok(sent.slice(1).every(([key, repeated]) => key === VK_UP && repeated), 'then repeats');
       const count = sent.length;
-      await page.waitForTimeout(300); // some nine repeat intervals, in which a repeat would come
+      // A delay is the point: nine repeat intervals pass, and no repeat comes.
+      await letPageTimePass(page, 300);
       assert.equal(await page.evaluate(() => window.sent.length), count, 'no key after the release');
       await press(page, 'ArrowDown');
       assert.equal((await readout(page)).width, '44.00 px');
@@ -443,7 +445,8 @@ describe('held on-screen keys', () => {
     const cdp = await page.context().newCDPSession(page);
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: finger });
     await page.waitForSelector('dialog[open]');
-    await page.waitForTimeout(800); // beyond the delay before the first repeat
+    // A delay is the point: the key is held past the delay before the first repeat.
+    await letPageTimePass(page, 800);
     assert.deepEqual(await page.evaluate(() => [window.routed, window.sent]), [[VK_F4], [[VK_F4, false]]],
       'one F4, no repeat');
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
@@ -460,7 +463,8 @@ describe('held on-screen keys', () => {
     await page.waitForFunction(() => window.sent.length >= 3);
     await page.mouse.move(key.x + key.width / 2, key.y - 40);
     const count = await page.evaluate(() => window.sent.length);
-    await page.waitForTimeout(300);
+    // A delay is the point: nine repeat intervals pass, and no repeat comes.
+    await letPageTimePass(page, 300);
     assert.equal(await page.evaluate(() => window.sent.length), count, 'no key after the pointer left');
     await page.mouse.up();
   }));

@@ -49,15 +49,10 @@ async function openCoursePage(width, height, allowFullScreen) {
     viewport: { width: 1200, height: 900 }, waitForPaint: false,
     address: `http://localhost:${courseServer.address().port}/course.html`,
   });
-  const deadline = Date.now() + 20000;
-  const frame = await (async () => {
-    for (;;) {
-      const found = display.page.frames().find((f) => f.url().startsWith(displayOrigin));
-      if (found) return found;
-      await display.page.waitForTimeout(20);
-      if (Date.now() > deadline) throw new Error(`no frame from ${displayOrigin}: ${display.page.frames().map((f) => f.url())}`);
-    }
-  })();
+  // The display's frame: there already if it loaded with the course page, else when it does.
+  const isDisplay = (f) => f.url().startsWith(displayOrigin);
+  const frame = display.page.frames().find(isDisplay) ??
+    await display.page.waitForEvent('framenavigated', { predicate: isDisplay });
   await frame.waitForFunction(() => window.qvTest && window.qvTest.puts.length > 0);
   return { ...display, frame };
 }

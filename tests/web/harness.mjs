@@ -23,6 +23,10 @@ export const siteDir = path.resolve(process.env.QUORVANE_SITE || path.join(sourc
 export const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
+// How long a wait goes on before it gives up: a safety net for a state that
+// never comes, so that a busy machine makes a test slower, never failed.
+export const PATIENCE_MS = 60000;
+
 export async function startBrowser() {
   const server = await serveSite(siteDir);
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS });
@@ -101,6 +105,7 @@ export function installTestHelper(options) {
 export async function openDisplay(session, { canvas, viewport = { width: 1280, height: 800 }, failTimers = 0,
   deviceScaleFactor = 1, waitForPaint = true, address = '/', touch = false, hasTouch = touch, beforeLoad } = {}) {
   const context = await session.browser.newContext({ viewport, deviceScaleFactor, hasTouch, isMobile: touch });
+  context.setDefaultTimeout(PATIENCE_MS);
   const page = await context.newPage();
   const errors = [];
   const requests = [];
@@ -143,6 +148,12 @@ export async function sizeCanvas(page, width, height) {
 // promise callbacks that follow an event, which are done before a timeout's.
 export async function settle(page) {
   await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+}
+
+// Lets `milliseconds` pass on the page's own clock: every timer the page set
+// earlier for no longer has fired by then, however busy the machine is.
+export async function letPageTimePass(page, milliseconds) {
+  await page.evaluate((ms) => new Promise((resolve) => setTimeout(resolve, ms)), milliseconds);
 }
 
 export async function press(page, ...keys) {

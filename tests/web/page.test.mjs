@@ -476,7 +476,16 @@ describe('the timer', () => {
     () => withDisplay(at1000x600, async (page) => {
       await press(page, 'F1');
       await snapshot(page, 'now');
-      await page.waitForTimeout(300);
+      await page.evaluate(() => {
+        window.ticksTaken = 0;
+        const take = window.QvPage.takeTimerTick;
+        window.QvPage.takeTimerTick = () => {
+          const handle = take();
+          if (handle !== 0) window.ticksTaken++;
+          return handle;
+        };
+      });
+      await page.waitForFunction(() => window.ticksTaken >= 6);
       await expectSnapshot(page, 'now', 'six ticks later');
     }));
 });

@@ -39,13 +39,11 @@ echo "version resource: $(grep -o "ProductVersion *[0-9.]*" <<<"$strings" | tr -
 
 "$run" "$prefix" "$exe" >/dev/null 2>&1 &
 pid=$!
+# The probe finds the window once it is open; two minutes is a safety net.
 found=
-for _ in $(seq 1 150); do
-    if "$run" "$prefix" "$probe" >/dev/null 2>&1; then
-        found=1
-        break
-    fi
-    sleep 0.2
+deadline=$((SECONDS + 120))
+while [ -z "$found" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    "$run" "$prefix" "$probe" >/dev/null 2>&1 && found=1 || sleep 0.2
 done
 [ -n "$found" ] || fail "the unpacked program opened no window"
 "$run" "$prefix" "$probe" close >/dev/null 2>&1 || fail "could not ask the window to close"

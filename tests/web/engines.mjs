@@ -25,7 +25,7 @@ import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 import puppeteer from 'puppeteer-core';
 
-import { CHROMIUM_ARGS, installTestHelper, siteDir } from './harness.mjs';
+import { CHROMIUM_ARGS, PATIENCE_MS, installTestHelper, siteDir } from './harness.mjs';
 
 export const ENGINES = ['chromium', 'firefox', 'webkit'];
 
@@ -33,7 +33,7 @@ const FIREFOX = '/usr/bin/firefox-esr';
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 // How long a condition may take before a wait gives up: the safety net of
 // every wait, never a delay.
-export const PATIENCE = 20000;
+export const PATIENCE = PATIENCE_MS;
 
 // The smallest legible client in each engine's Liberation Sans: WebKit
 // draws its text a little wider.
@@ -158,6 +158,7 @@ async function chromiumEngine() {
     version: `Chromium ${browser.version()}`,
     async open({ width, height }) {
       const context = await browser.newContext({ viewport: { width, height } });
+      context.setDefaultTimeout(PATIENCE);
       const page = await context.newPage();
       return {
         goto: (url) => page.goto(url),
@@ -187,6 +188,7 @@ async function firefoxEngine(display) {
     version: `Firefox ${(await browser.version()).replace(/^firefox\//i, '')}`,
     async open({ width, height }) {
       const page = await browser.newPage();
+      page.setDefaultTimeout(PATIENCE);
       await page.setViewport({ width, height });
       return {
         goto: (url) => page.goto(url),

@@ -4,7 +4,9 @@
 // runs with every text and the same pixels as in the full browser; without
 // one it cannot, the page says in plain words which feature is missing.
 // Either way the page never stays on its loading message: each row waits
-// for the first picture or the message, and 10 s is only the safety net.
+// for the first picture or the message; a message must come within 10 s
+// (only a safety net), a display that runs within the harness's patience,
+// as a sanitized build on a busy machine may take longer to start.
 // An exception while the scripts load ends in a message too.
 //
 // wasm SIMD cannot be taken from these engines at run time; the site's test
@@ -13,7 +15,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { ENGINES, SMALLEST_CLIENT, fitCanvas, launchEngine, serveForStories } from './engines.mjs';
+import { ENGINES, PATIENCE, SMALLEST_CLIENT, fitCanvas, launchEngine, serveForStories } from './engines.mjs';
 
 const NO_STAY = 10000;
 const CANNOT_RUN = 'This browser cannot run Quorvane';
@@ -97,7 +99,7 @@ for (const name of ENGINES) {
       const page = await engine.open({ width: 1280, height: 800 });
       try {
         await page.goto(server.origin + '/');
-        await page.waitFor(firstPictureOrMessage, undefined, NO_STAY);
+        await page.waitFor(firstPictureOrMessage);
         await fitCanvas(page, 1000, 600);
         full = await digest(page);
       } finally {
@@ -111,7 +113,7 @@ for (const name of ENGINES) {
         const page = await engine.open({ width: 1280, height: 800 });
         try {
           await page.goto(`${server.origin}/?before=r${index}`);
-          await page.waitFor(firstPictureOrMessage, undefined, NO_STAY);
+          await page.waitFor(firstPictureOrMessage, undefined, removal.runs ? PATIENCE : NO_STAY);
           if (removal.runs) {
             await fitCanvas(page, 1000, 600);
             const smallest = await page.evaluate(() => [window.QvPage.minimumClientSize().width, window.QvPage.minimumClientSize().height]);

@@ -20,7 +20,7 @@ export const siteDir = path.resolve(process.env.QUORVANE_SITE || path.join(sourc
 
 // As root, with no network but the loopback: no sandbox, and nothing that
 // would try to reach other hosts.
-const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+export const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
 // How long a wait goes on before it gives up: a safety net for a state that
@@ -42,7 +42,7 @@ export async function startBrowser() {
 }
 
 // Runs in the page before its own script.
-function installTestHelper(options) {
+export function installTestHelper(options) {
   const puts = [];
   const original = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, x, y, width, height) {

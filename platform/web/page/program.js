@@ -55,3 +55,13 @@ export function planSteps(widthSteps, periodSteps, tracesOn) {
 export function onProgramAbort(handler) {
   Module.onAbort = handler;
 }
+
+// From here on the loader hands the program file to `instantiate(imports,
+// receive)` (Module.instantiateWasm), which calls `receive(instance)` once
+// the program is instantiated, or never.
+export function instantiateProgramWith(instantiate) {
+  Module.instantiateWasm = (imports, receive) => {
+    instantiate(imports, receive);
+    return {};
+  };
+}

@@ -8,6 +8,7 @@
 // now in force (the program's test export) and records each putImageData
 // rectangle. Page errors and console errors are collected per page.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { chromium } from 'playwright-core';
 import path from 'node:path';
@@ -43,6 +44,14 @@ export async function startBrowser() {
 
 // Runs in the page before its own script.
 export function installTestHelper(options) {
+  // Whatever the page's Content-Security-Policy refuses is a console error,
+  // in every engine, and kept in qvTest.violations.
+  const violations = [];
+  document.addEventListener('securitypolicyviolation', (event) => {
+    const what = { directive: event.effectiveDirective, blocked: event.blockedURI, sample: event.sample };
+    violations.push(what);
+    console.error(`policy violation: ${what.directive} refused ${what.blocked || 'a script or style'} ${what.sample}`);
+  });
   const puts = [];
   const original = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, x, y, width, height) {
@@ -71,6 +80,7 @@ export function installTestHelper(options) {
   };
   window.qvTest = {
     puts,
+    violations,
     size: () => [canvas().width, canvas().height],
     pixel(x, y) {
       const d = canvas().getContext('2d').getImageData(x, y, 1, 1).data;
@@ -221,7 +231,8 @@ const axeSource = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
 // What axe-core finds on a page or a frame, one line a violation.
 export async function axeViolations(pageOrFrame) {
-  await pageOrFrame.addScriptTag({ path: axeSource });
+  // Run as the test's own script: the page's policy would refuse a <script> added to it.
+  await pageOrFrame.evaluate(readFileSync(axeSource, 'utf8'));
   const result = await pageOrFrame.evaluate(() => window.axe.run(document));
   return result.violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }

@@ -1,8 +1,12 @@
 // Makes the one-file page: the site's index.html with its script tag
 // replaced by the script itself (built with the program inside it), and
-// without the script that asks for the site's program file early.
+// without the script that asks for the site's program file early; its
+// policy written for the scripts it then holds (page-policy.mjs).
 //   node inline-page.mjs index.html quorvane.js quorvane.html
+// where index.html is the page before its policy is filled in.
 import { readFileSync, writeFileSync } from 'node:fs';
+
+import { withPolicy } from './page-policy.mjs';
 
 const [pagePath, scriptPath, outPath] = process.argv.slice(2);
 const page = readFileSync(pagePath, 'utf8');
@@ -19,4 +23,4 @@ if (!early.test(page)) {
 // Inside a script element only "</script" (in any case) and "<!--" end or
 // confuse it; both are broken up so they read the same to the script.
 const script = readFileSync(scriptPath, 'utf8').replace(/<\/(script)/gi, '<\\/$1').replace(/<!--/g, '<\\!--');
-writeFileSync(outPath, page.replace(early, '').replace(tag, () => `<script>\n${script}\n</script>`));
+writeFileSync(outPath, withPolicy(page.replace(early, '').replace(tag, () => `<script>\n${script}\n</script>`)));

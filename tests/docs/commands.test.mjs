@@ -157,6 +157,15 @@ const TABLE = [
     minutes: 20,
   },
   {
+    file: 'docs/fuzzing.md',
+    block: 'npm ci && cmake --preset web -DQUORVANE_BUILD_TESTS=ON && cmake --build --preset web\n' +
+      'node tests/web/fuzz.mjs --seed 100 --minutes 30',
+    substitutions: [['--minutes 30', '--events 20']],
+    minutes: 20,
+    then: (output) => assert.match(output,
+      /^in all: 20 events, 1 pages, \d+ states compared, \d+ keys answered, no failure$/m),
+  },
+  {
     file: 'docs/planted-faults.md',
     block: [
       'tools/faults/plant.py              # all faults; --only 3,17 for some',

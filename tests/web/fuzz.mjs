@@ -5,8 +5,8 @@
 // - the live region said at most one change and at most one limit, and
 //   never the same words twice running;
 // - with no box open, the traces are in step with their keys (the page
-//   brings them back after every resize) and the canvas is a fresh render
-//   of the state at its size;
+//   brings them back after every resize) and the canvas, where the page
+//   has room for one, is a fresh render of the state at its size;
 // - with no box open, the page still answers a key: F1, F2 or F3 turns its
 //   trace over in the canvas's words.
 // The stream depends on the seed alone, never on what the page did, so a
@@ -198,6 +198,8 @@ async function check(display, counts) {
   if (await boxOpen(page)) return;
   const outOfStep = await page.evaluate(() => !document.getElementById('readout-step').hidden);
   if (outOfStep) throw new Error('with no box open, the traces are out of step with their keys');
+  // A page with no room for the canvas (a viewport smaller than its controls) shows none.
+  if ((await page.evaluate(() => window.qvTest.size())).includes(0)) return;
   const difference = await page.evaluate(() => window.qvTest.differsFromFreshRender());
   counts.compared += 1;
   if (difference.count !== 0) {
@@ -285,7 +287,7 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   } finally {
     await session.close();
   }
-  console.log(`in all: ${total.events} events on ${total.pages} pages, ${total.compared} states compared, ` +
+  console.log(`in all: ${total.events} events, ${total.pages} pages, ${total.compared} states compared, ` +
     `${total.probes} keys answered${status ? ', and a failure' : ', no failure'}`);
   process.exit(status);
 }

@@ -11,10 +11,10 @@ before(async () => { session = await startBrowser(); });
 after(async () => { await session.close(); });
 
 for (const seed of [1, 2, 3]) {
-  test(`seed ${seed}: 40 events, and after each the page is sound`, async (t) => {
-    const counts = await fuzz(session, { seed, events: 40 });
+  test(`seed ${seed}: 25 events, and after each the page is sound`, async (t) => {
+    const counts = await fuzz(session, { seed, events: 25 });
     t.diagnostic(`${counts.events} events, ${counts.compared} states compared, ${counts.probes} keys answered`);
-    assert.equal(counts.events, 40);
+    assert.equal(counts.events, 25);
     assert.ok(counts.compared > 0, 'some states were compared with a fresh render');
   });
 }

@@ -159,10 +159,12 @@ const TABLE = [
   {
     file: 'docs/planted-faults.md',
     block: [
-      'tools/faults/plant.py              # all faults; --only 3,17 for some',
-      'tools/faults/plant.py --check      # only that every text is found once',
+      'tools/faults/plant.py                        # all faults; --only 3,17 for some',
+      'tools/faults/plant.py --suites native,page   # only the quick suites',
+      'tools/faults/plant.py --check                # only that every text is found once; the faults per layer',
     ].join('\n'),
-    substitutions: [['tools/faults/plant.py              #', 'tools/faults/plant.py --check      #']],
+    substitutions: [['tools/faults/plant.py                        #', 'tools/faults/plant.py --check #'],
+      ['tools/faults/plant.py --suites native,page   #', 'tools/faults/plant.py --check --suites native,page #']],
     minutes: 5,
   },
   {

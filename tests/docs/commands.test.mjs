@@ -198,7 +198,7 @@ const TABLE = [
   },
   {
     file: 'docs/browser.md',
-    block: 'https://example.org/quorvane/#traces=peak,quasi-peak,average&width=3&period=-2&size=2',
+    block: 'https://example.org/quorvane/#traces=peak,quasi-peak,average&duty=26.00&spacing=4.33&size=1.5',
     notRun: 'an example address; the links tests open addresses of this form',
   },
   {

@@ -197,7 +197,10 @@ async function check(display, counts) {
   }
   if (await boxOpen(page)) return;
   const outOfStep = await page.evaluate(() => !document.getElementById('readout-step').hidden);
-  if (outOfStep) throw new Error('with no box open, the traces are out of step with their keys');
+  if (outOfStep) {
+    const size = await page.evaluate(() => window.qvTest.size());
+    throw new Error(`with no box open, the traces are out of step with their keys (canvas ${size.join(' x ')})`);
+  }
   // A page with no room for the canvas (a viewport smaller than its controls) shows none.
   if ((await page.evaluate(() => window.qvTest.size())).includes(0)) return;
   const difference = await page.evaluate(() => window.qvTest.differsFromFreshRender());

@@ -23,14 +23,21 @@ const program = 'data:application/octet-stream;base64,' + readFileSync(programPa
 const held = `<script id="program-file">
   // The program, inside the page, compiled from here before the page's own
   // script runs (start.js takes it from here).
+  // The browser decodes the data address away from the page's thread; where
+  // it will not fetch one, the program is decoded here.
   if (typeof WebAssembly === 'object' && typeof atob === 'function') {
-    window.QvProgramFile = new Promise(function (resolve) {
-      var program = '${program}';
-      var text = atob(program.slice(program.indexOf(',') + 1));
-      var bytes = new Uint8Array(text.length);
-      for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-      resolve(WebAssembly.compile(bytes));
-    });
+    window.QvProgramFile = (function (program) {
+      var decode = function () {
+        var text = atob(program.slice(program.indexOf(',') + 1));
+        var bytes = new Uint8Array(text.length);
+        for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+        return bytes;
+      };
+      var bytes = typeof fetch === 'function'
+        ? fetch(program).then(function (response) { return response.arrayBuffer(); }).catch(decode)
+        : Promise.resolve().then(decode);
+      return bytes.then(function (buffer) { return WebAssembly.compile(buffer); });
+    })('${program}');
     // Taken up by start.js, which reports a failure once the page can say so.
     window.QvProgramFile.catch(function () {});
   }

@@ -12,6 +12,12 @@ const KEPT_BY_EMSCRIPTEN = {
   message: 'Emscripten\'s optimiser drops this declaration: destructure only the value of a call or a property.',
 };
 
+// The same optimiser fails on an object literal with a spread element.
+const PARSED_BY_EMSCRIPTEN = {
+  selector: 'ObjectExpression > SpreadElement',
+  message: 'Emscripten\'s optimiser cannot parse a spread in an object literal: assign the properties.',
+};
+
 // The key codes and flags the page shares with the program are written in
 // hexadecimal in its headers; the page takes them from there.
 const SHARED_WITH_THE_PROGRAM = {
@@ -25,7 +31,7 @@ export default [
   {
     files: ['platform/web/page/**/*.js'],
     languageOptions: { sourceType: 'module', globals: globals.browser },
-    rules: { 'no-restricted-syntax': ['error', KEPT_BY_EMSCRIPTEN, SHARED_WITH_THE_PROGRAM] },
+    rules: { 'no-restricted-syntax': ['error', KEPT_BY_EMSCRIPTEN, PARSED_BY_EMSCRIPTEN, SHARED_WITH_THE_PROGRAM] },
   },
   {
     // The generated script around the bundle declares these.

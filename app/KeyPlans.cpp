@@ -102,7 +102,8 @@ KeyPlan PlanPicture(int clientWidth, const Picture& picture) {
     DetectorState trial = Repainted(clientWidth);
     std::vector<unsigned> periodKeys;
     Press(trial, kPeriod, periodSteps, periodKeys);
-    const double dutyCycle = ShareWithin(picture.dutyCycle, 0.0);
+    const double defaultDuty = defaults.pulsePeriod > 0.0 ? defaults.pulseWidth / defaults.pulsePeriod : 0.0;
+    const double dutyCycle = ShareWithin(picture.dutyCycle, defaultDuty);
     const int widthSteps = NearestSteps(dutyCycle * trial.pulsePeriod - defaults.pulseWidth);
     return Play(clientWidth, widthSteps, periodSteps, picture.tracesOn);
 }

@@ -99,24 +99,22 @@ bool Legible(const TextMeasure& measure, int width, int height) {
     return true;
 }
 
-// Going down from kSearchLimit in coarse steps to the first size at which
-// the display is not legible, the other side held at `other`, then up one
-// pixel at a time from there to the first legible one. Every pixel would be
-// safer against a layout that is legible again further down, but it costs
-// the page's start some 80 ms; the texts only move apart as the size grows.
-constexpr int kCoarseStep = 8;
-
+// The texts only move apart as the size grows, so the display is legible at
+// every size from some size on: a bisection between no room at all and
+// kSearchLimit finds that size in eleven layouts. Each layout is a whole
+// screen with its traces, and the page's first picture waits for them.
 template <typename LegibleAt> int SmallestFrom(LegibleAt legibleAt) {
-    int size = kSearchLimit;
-    while (size > kCoarseStep && legibleAt(size - kCoarseStep)) {
-        size -= kCoarseStep;
-    }
-    for (int smaller = std::max(1, size - kCoarseStep + 1); smaller < size; ++smaller) {
-        if (legibleAt(smaller)) {
-            return smaller;
+    int illegible = 0;
+    int legible = kSearchLimit;
+    while (legible - illegible > 1) {
+        const int middle = illegible + (legible - illegible) / 2;
+        if (legibleAt(middle)) {
+            legible = middle;
+        } else {
+            illegible = middle;
         }
     }
-    return size;
+    return legible;
 }
 
 } // namespace

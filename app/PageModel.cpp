@@ -78,6 +78,14 @@ Readout ReadoutNow() { return ReadoutOf(detectorState, watch.outOfStep); }
 
 LinkState LinkStateNow() { return LinkStateOf(detectorState); }
 
+Picture PictureNow() { return PictureOf(detectorState); }
+
+KeyPlan PlanPictureNow(const Picture& picture) { return PlanPicture(detectorState.clientWidth, picture); }
+
+KeyPlan PlanStepsNow(int widthSteps, int periodSteps, int tracesOn) {
+    return PlanSteps(detectorState.clientWidth, widthSteps, periodSteps, tracesOn);
+}
+
 void DrawFreshScreenAt(DrawingSurface& surface, int width, int height) {
     DetectorState state = detectorState;
     state.clientWidth = width;

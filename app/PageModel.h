@@ -84,7 +84,8 @@ Picture PictureOf(const DetectorState& state);
 // To the state nearest the picture that the keys reach on a client
 // `clientWidth` pixels wide: the period first, as near its share of the
 // width as the rules let it come, then the width, as near the duty cycle at
-// that period; then the traces.
+// that period; then the traces. A share or a duty cycle that is not a
+// number keeps its default.
 KeyPlan PlanPicture(int clientWidth, const Picture& picture);
 // The given number of key steps from the defaults (negative: Down and Left),
 // then the traces.
@@ -100,6 +101,10 @@ ClientSize SmallestLegibleClient(const TextMeasure& measure);
 void NoteRepaint();
 Readout ReadoutNow();
 LinkState LinkStateNow();
+Picture PictureNow();
+// The plans above for the client's width now.
+KeyPlan PlanPictureNow(const Picture& picture);
+KeyPlan PlanStepsNow(int widthSteps, int periodSteps, int tracesOn);
 // The screen the window should show now, as DrawFreshScreen, for a client
 // area of the given size.
 void DrawFreshScreenAt(DrawingSurface& surface, int width, int height);

@@ -21,13 +21,14 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
 
-import { openDisplay, settle, siteDir, startBrowser } from '../tests/web/harness.mjs';
-
 const SIZES = [[1000, 700], [3840, 2160]];
 const ARROW_PRESSES = 60;
 const RESETS = 20;
 
-if (process.argv[2]) process.env.QUORVANE_SITE = process.argv[2];
+// The harness reads the site's folder when it is loaded, so it is loaded
+// after the folder given here is set.
+if (process.argv[2]) process.env.QUORVANE_SITE = path.resolve(process.argv[2]);
+const { openDisplay, settle, siteDir, startBrowser } = await import('../tests/web/harness.mjs');
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);

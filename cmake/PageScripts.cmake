@@ -20,8 +20,8 @@ find_program(QUORVANE_NODE NAMES node nodejs REQUIRED)
 set(QUORVANE_PAGE_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/page)
 set(QUORVANE_PAGE_MODULES ${PROJECT_BINARY_DIR}/page-modules)
 set(QUORVANE_PAGE_FILES package.json main.js start.js program.js keys.js queue.js timers.js input.js canvas.js
-                        screen.js fitting.js fonts.js boxes.js display.js link.js linkplan.js readout.js scrollcue.js textblocks.js words.js
-                        screenkeys.js)
+                        screen.js fitting.js fonts.js fontsize.js boxes.js display.js link.js linkplan.js notes.js
+                        player.js readout.js scrollcue.js textblocks.js words.js screenkeys.js)
 set(QUORVANE_PAGE_SHARED ${QUORVANE_PAGE_MODULES}/generated/shared.js)
 # The browsers the page is built for; the bundler lowers newer syntax to what
 # all of them run.

@@ -27,9 +27,11 @@ FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # the program and read its screen; icoutils and unzip look inside the zip.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 googletest wine wine64 fonts-wine xvfb xdotool imagemagick icoutils unzip)
 
-# The browser edition: Emscripten (with Node, which runs its tests), Debian's
-# Chromium and the fonts that stand in for Arial in the page.
-WEB_PACKAGES=(emscripten chromium fonts-liberation)
+# The browser edition: Emscripten (with Node, which runs its tests), the three
+# engines its tests run in (Chromium, Firefox ESR, and WebKitGTK's MiniBrowser
+# with its WebDriver), a virtual X server with a window manager and xdotool
+# for the two that show windows, and the fonts that stand in for Arial.
+WEB_PACKAGES=(emscripten chromium firefox-esr webkit2gtk-driver xvfb xauth openbox xdotool fonts-liberation)
 
 # The documentation's commands and pictures: Graphviz draws the layers, the
 # benchmarks need Google Benchmark.

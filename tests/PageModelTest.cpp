@@ -210,6 +210,9 @@ TEST(KeyPlanTest, APictureComesOutTheSameOnEveryScreen) {
         // w* = 0.95 * 50 = 47.5 is past 0.91 * 50: the widest the rules allow, 45.
         {"wider than the rules allow", 1000, {0.95, 0.05, 0}, {{kUp, 35}}, true},
         {"a share that is not a number keeps the default period", 1000, {0.2, std::nan(""), 0}, {}, false},
+        // P* = 0.06 * 1000 = 60: 10 steps up; the default 20 % of 60 is 12: 2 up from 10.
+        {"a duty cycle that is not a number keeps the default", 1000, {std::nan(""), 0.06, 0}, {{kRight, 10}, {kUp, 2}},
+         false},
         {"a share beyond the width is the longest period", 1000, {0.2, 1e300, 0}, {{kRight, 75}, {kUp, 15}}, false},
     };
     for (const Case& c : cases) {

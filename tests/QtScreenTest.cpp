@@ -290,8 +290,10 @@ bool Placed(Window* window) {
     if (!WindowManagerRuns()) {
         return true;
     }
+    // Extents of nothing come before the frame itself: a framed window has
+    // a caption bar, and its client is fitted again once it has one.
     const std::vector<std::uint32_t> frame = FrameExtents(window);
-    return frame.size() == 4 &&
+    return frame.size() == 4 && frame[2] > 0 &&
            client + QSize(static_cast<int>(frame[0] + frame[1]), static_cast<int>(frame[2] + frame[3])) ==
                QSize(1000, 700);
 }

@@ -18,8 +18,12 @@ enum class EventKind : int { None = 0, Key = 1, Size = 2, Command = 3 };
 struct Event {
     EventKind kind = EventKind::None;
     int a = 0; // Key: the virtual key; Size: the width; Command: the control id
-    int b = 0; // Key: 1 when repeated; Size: the height; Command: the box it came from
+    int b = 0; // Key: kKey... flags; Size: the height; Command: the box it came from
 };
+
+// What a key event says of its key besides the key.
+inline constexpr int kKeyRepeated = 1; // a held key's repeat
+inline constexpr int kKeyPlayed = 2;   // played by the page (a link, a resize's return), not pressed
 
 Event TakeEvent();
 // The page timer's handle whose period has passed since it was last taken, or 0.

@@ -9,7 +9,9 @@
 // (Asyncify); the page's input (keys, new sizes, box commands) reported in
 // the order the page saw it; dialogs and the Retry/Cancel box as <dialog>
 // elements (WebDialog.cpp); glyphs from the browser's fonts (WebFonts.cpp);
-// and the readout beside the canvas, after every command and repaint.
+// and the readout beside the canvas and the display's state for the page,
+// after every command and repaint, saying for a key whether the page played
+// it and for a repaint whether it is the first at a new size.
 #include "platform/pixelwindow/PixelBackend.h"
 #include "platform/web/Page.h"
 #include "platform/web/PageState.h"
@@ -22,8 +24,14 @@ namespace qv {
 namespace {
 
 struct WebBackend {
-    Window* main = nullptr; // the page has one canvas, so one window shows
+    Window* main = nullptr;   // the page has one canvas, so one window shows
+    bool sizeChanged = false; // since the last repaint, once the window shows
 };
+
+// Bits 25 to 28 of a key message's data are reserved on the platform. A key
+// the page played carries this one, which no window procedure reads, so that
+// the report after it can say so.
+constexpr LParam kPlayedByPage = LParam{1} << 25;
 
 WebBackend& Backend() {
     static WebBackend backend;
@@ -40,6 +48,18 @@ void ConvertToRgba(const RasterCanvas& canvas, std::vector<std::uint32_t>& rgba,
             out[i] = web::RgbaOf(in[i]);
         }
     }
+}
+
+// The report of a repaint says whether it is the first after a new size.
+web::StateReport RepaintReport() {
+    const bool resized = Backend().sizeChanged;
+    Backend().sizeChanged = false;
+    return resized ? web::StateReport::ResizedRepaint : web::StateReport::Repaint;
+}
+
+// Input comes before a repaint: a key may find a new size with the old pulse.
+web::StateReport KeyReport() {
+    return Backend().sizeChanged ? web::StateReport::KeyBeforeRepaint : web::StateReport::Key;
 }
 
 // Input reaches a window that shows and has not been destroyed.
@@ -90,6 +110,7 @@ void CanvasResized(Window* window, bool fits) {
         }
     }
     page::SizeCanvas(window->canvas.Width(), window->canvas.Height());
+    Backend().sizeChanged = window->shown;
 }
 
 void Present(Window* window, const ChangedRegion& changed) {
@@ -116,11 +137,15 @@ void Hide(Window*) {}
 
 void Free(Window*) {}
 
-// The readout follows every command and repaint.
+// The readout and the page's state follow every command and repaint.
 void Handled(const Message& message) {
-    if (message.message == Msg::KeyDown || message.message == Msg::Paint) {
-        web::UpdateReadout(message.message == Msg::Paint);
-        web::ShowKeyState(message.message == Msg::KeyDown);
+    if (message.message == Msg::KeyDown) {
+        web::UpdateReadout(false);
+        web::ShowDisplayState(KeyReport(), static_cast<unsigned>(message.wParam),
+                              (message.lParam & kPlayedByPage) != 0);
+    } else if (message.message == Msg::Paint) {
+        web::UpdateReadout(true);
+        web::ShowDisplayState(RepaintReport());
     }
 }
 
@@ -138,8 +163,9 @@ void WaitForInput() {
         switch (event.kind) {
         case page::EventKind::Key:
             if (TakesInput(window)) {
-                ReportKey(window, KeyInput{Msg::KeyDown, static_cast<unsigned>(event.a),
-                                           kKeyPressed | (event.b != 0 ? kKeyWasDown : 0), nullptr});
+                const LParam data = kKeyPressed | ((event.b & page::kKeyRepeated) != 0 ? kKeyWasDown : 0) |
+                                    ((event.b & page::kKeyPlayed) != 0 ? kPlayedByPage : 0);
+                ReportKey(window, KeyInput{Msg::KeyDown, static_cast<unsigned>(event.a), data, nullptr});
             }
             break;
         case page::EventKind::Size:

@@ -6,7 +6,8 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  axeViolations, letPageTimePass, press, readout, settle, sizeCanvas, startBrowser, withDisplay as withDisplayIn,
+  axeViolations, letPageTimePass, listenToLiveRegion, press, readout, settle, sizeCanvas, startBrowser,
+  waitForTracesOn, withDisplay as withDisplayIn,
 } from './harness.mjs';
 import { decodePng } from './png.mjs';
 
@@ -74,17 +75,56 @@ describe('words for what is drawn', () => {
         'Peak on: the envelope in red, at the full amplitude A (0.0 dB). Quasi-peak off. ' +
         'Average on: the magenta line at 0.220 A (-13.2 dB), on whole pixels; ' +
         'the exact mean A \u00b7 w/P is 0.220 A (-13.2 dB).');
-      // A resize repaints the screen without the traces; the flags stay.
+      // At 900 px the period stays 5 %, 45 px; 22 % of it is 9.9 px, one step on from 9: 10 px, 22.2 %.
+      // The line at trunc(10 * 300 / 45) = 66 px, 0.220 A, the mean 0.222 A (-13.06 dB).
       await sizeCanvas(page, 900, 600);
+      await waitForTracesOn(page, ['Peak', 'Average']);
       node = await displayNode(page);
-      assert.match(node.description, /Peak on: .* Average on: .*The resize cleared the traces while their keys stayed on; F5 brings them back in step\.$/);
+      assert.equal(node.description, 'Five rectangular pulses 10.00 px wide, one every 45.00 px, duty cycle 22.2 %. ' +
+        'Peak on: the envelope in red, at the full amplitude A (0.0 dB). Quasi-peak off. ' +
+        'Average on: the magenta line at 0.220 A (-13.2 dB), on whole pixels; ' +
+        'the exact mean A \u00b7 w/P is 0.222 A (-13.1 dB).');
+      assert.equal(await page.locator('#readout-step').isVisible(), false, 'in step again after the resize');
+    }));
+
+  // While the supporting text is open the display takes no keys: a resize
+  // then clears the traces, and the page brings them back once it closes.
+  test('a resize behind the supporting text is said to be out of step until the text closes', () =>
+    withDisplay(at1000x600, async (page) => {
+      await press(page, 'F1', 'F3', 'ArrowUp', 'F4');
+      await sizeCanvas(page, 900, 600);
+      // The open box makes the rest of the page inert: the words are read from the description's element.
+      assert.match(await page.textContent('#display-words'), /Peak on: .* Average on: .*The resize cleared the traces while their keys stayed on; F5 brings them back in step\.$/);
       assert.equal(await page.locator('#readout-step').isVisible(), true, 'the readout says so');
       assert.match(await page.locator('#readout-step').textContent(), /F5/);
-      await press(page, 'F5');
-      node = await displayNode(page);
-      assert.doesNotMatch(node.description, /resize/);
+      await press(page, 'Enter');
+      await waitForTracesOn(page, ['Peak', 'Average']);
+      assert.doesNotMatch((await displayNode(page)).description, /resize/);
       assert.equal(await page.locator('#readout-step').isVisible(), false);
+      assert.equal((await page.evaluate(() => window.qvTest.differsFromFreshRender())).count, 0);
     }));
+
+  test('the description is read once: only the canvas carries it', () => withDisplay(at1000x600, async (page) => {
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    await cdp.detach();
+    const carrying = nodes.filter((n) => !n.ignored && /Five rectangular pulses/.test(
+      `${n.name?.value ?? ''} ${n.description?.value ?? ''} ${n.value?.value ?? ''}`));
+    assert.deepEqual(carrying.map((n) => n.role?.value), ['image']);
+  }));
+
+  test('F1 to F3 say whether their trace is on', () => withDisplay(at1000x600, async (page) => {
+    const pressed = () => page.evaluate(() => ['F1', 'F2', 'F3', 'F4'].map((key) =>
+      document.querySelector(`#keys button[data-key="${key}"]`).getAttribute('aria-pressed')));
+    assert.deepEqual(await pressed(), ['false', 'false', 'false', null]);
+    await press(page, 'F1', 'F3');
+    assert.deepEqual(await pressed(), ['true', 'false', 'true', null]);
+    await page.click('#keys button[data-key="F2"]');
+    await settle(page);
+    assert.deepEqual(await pressed(), ['true', 'true', 'true', null]);
+    await press(page, 'F5');
+    assert.deepEqual(await pressed(), ['false', 'false', 'false', null]);
+  }));
 
   // At 1000 x 606, worked by hand: A = 303 px, baseline 454, w = 10, P = 50,
   // tau = 125. The line: trunc(10 * 303 / 50) = trunc(60.6) = 60 px, 60 / 303 =
@@ -151,7 +191,8 @@ describe('words for what is drawn', () => {
   }
 
   // At 1000 x 600: A = 300 px, defaults w = 10, P = 50; one pixel a step.
-  test('the live region says what each command changed, and nothing when nothing changed', () =>
+  test('the live region says what each command changed, where an arrow met its limit, and nothing when nothing ' +
+    'changed', () =>
     withDisplay(at1000x600, async (page) => {
       assert.equal(await page.locator('#announcement').getAttribute('aria-live'), 'polite');
       assert.equal(await page.locator('[aria-live]').count(), 1, 'one live region');
@@ -165,7 +206,8 @@ describe('words for what is drawn', () => {
         ['ArrowLeft', 'Period 50.00 px, duty cycle 22.0 %.'],
         ['F3', 'Average on.'],
         ['F5', 'Peak off. Average off. Pulse width 10.00 px, duty cycle 20.0 %.'],
-        ['ArrowDown', ''], // 10 px is the narrowest at this width: 1 % of it
+        ['ArrowDown', 'Pulse width at its narrowest, 10.00 px.'], // 1 % of the width
+        ['KeyA', ''],
         ['ArrowUp', 'Pulse width 11.00 px, duty cycle 22.0 %.'],
       ];
       const heard = [];
@@ -393,7 +435,7 @@ describe('boxes that never strand the page', () => {
 describe('held on-screen keys', () => {
   // Records each key the page asks the program to route (Module._qv_route_key)
   // and each key the program takes (QvPage.takeEvent), with its repeat flag.
-  const VK_UP = 0x26, VK_F4 = 0x73;
+  const VK_UP = 0x26, VK_F1 = 0x70, VK_F4 = 0x73;
   const KEY_EVENT = 1;
   const recordKeys = (page) => page.evaluate((keyEvent) => {
     window.routed = [];
@@ -455,6 +497,21 @@ describe('held on-screen keys', () => {
     assert.equal(await openBoxes(page).count(), 0);
   }));
 
+  // The hold of 1.5 s is the point: three times the delay before a repeat.
+  test('F1 held goes once: one toggle, and the key says it is on', () => withDisplay(at1000x600, async (page) => {
+    await recordKeys(page);
+    const key = await page.locator('#keys button[data-key="F1"]').boundingBox();
+    await page.mouse.move(key.x + key.width / 2, key.y + key.height / 2);
+    await page.mouse.down();
+    await letPageTimePass(page, 1500);
+    await page.mouse.up();
+    await settle(page);
+    assert.deepEqual(await page.evaluate(() => window.sent), [[VK_F1, false]]);
+    assert.match(await page.textContent('#display-words'), /Peak on:/);
+    assert.equal(await page.getAttribute('#keys button[data-key="F1"]', 'aria-pressed'), 'true');
+    assert.equal(await announcement(page), 'Peak on.');
+  }));
+
   test('stop when the pointer leaves the key', () => withDisplay(at1000x600, async (page) => {
     await recordKeys(page);
     const key = await page.locator('#keys button[data-key="ArrowRight"]').boundingBox();
@@ -468,4 +525,62 @@ describe('held on-screen keys', () => {
     assert.equal(await page.evaluate(() => window.sent.length), count, 'no key after the pointer left');
     await page.mouse.up();
   }));
+});
+
+describe('what a held key says', () => {
+  const spoken = async (page) => (await page.evaluate(() => window.heard)).filter((words) => words !== '');
+
+  async function holdOnScreen(page, code, held) {
+    const key = await page.locator(`#keys button[data-key="${code}"]`).boundingBox();
+    await page.mouse.move(key.x + key.width / 2, key.y + key.height / 2);
+    await page.mouse.down();
+    await held();
+    await page.mouse.up();
+    await settle(page);
+  }
+
+  test('an on-screen arrow held says the result once, when the hold ends', () =>
+    withDisplay(at1000x600, async (page) => {
+      await listenToLiveRegion(page);
+      // The hold of 1.5 s is the point: some thirty repeats, short of the longest period.
+      await holdOnScreen(page, 'ArrowRight', () => letPageTimePass(page, 1500));
+      const model = await readout(page);
+      assert.ok(parseFloat(model.period) > 60, `the key repeated: ${model.period}`);
+      assert.deepEqual(await spoken(page), [`Period ${model.period}, duty cycle ${model.duty}.`]);
+    }));
+
+  test('an on-screen arrow held past its limit says the limit once', () => withDisplay(at1000x600, async (page) => {
+    await listenToLiveRegion(page);
+    await page.evaluate(() => {
+      window.commands = 0;
+      const show = window.QvPage.showReadout;
+      window.QvPage.showReadout = (...values) => {
+        window.commands++;
+        return show(...values);
+      };
+    });
+    await holdOnScreen(page, 'ArrowUp', async () => {
+      await page.waitForFunction(() => document.getElementById('readout-width').textContent === '45.00 px');
+      // Five more repeats, each stopped by the rule.
+      const reached = await page.evaluate(() => window.commands);
+      await page.waitForFunction((n) => window.commands >= n + 5, reached);
+    });
+    assert.deepEqual(await spoken(page), ['Pulse width at its widest, 45.00 px.']);
+  }));
+
+  // Keys typed with the keyboard repeat from the second key-down on.
+  for (const [key, count, words] of [
+    ['ArrowRight', 60, 'Period 110.00 px, duty cycle 9.1 %.'], // 50 + 60 px; 10 / 110
+    ['ArrowUp', 120, 'Pulse width at its widest, 45.00 px.'], // 0.91 of 50 px, 35 steps on
+    ['ArrowLeft', 60, 'Period at its shortest, 11.00 px.'], // 10 px <= 0.91 * 11 px, 39 steps on
+  ]) {
+    test(`${key} held on the keyboard for ${count} key-downs says once: ${words}`, () =>
+      withDisplay(at1000x600, async (page) => {
+        await listenToLiveRegion(page);
+        for (let i = 0; i < count; ++i) await page.keyboard.down(key);
+        await page.keyboard.up(key);
+        await settle(page);
+        assert.deepEqual(await spoken(page), [words]);
+      }));
+  }
 });

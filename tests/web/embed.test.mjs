@@ -1,12 +1,12 @@
 // The page inside another site's page: a cross-origin <iframe> of a course
-// page, at the sizes such frames usually have (and one a phone gives), and
-// the full-screen control.
+// page, at the sizes such frames usually have (and one a phone gives), a
+// new link the course page gives the frame, and the full-screen control.
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
 import { after, before, describe, test } from 'node:test';
 
 import { serveSite } from '../../tools/serve/serve.mjs';
-import { axeViolations, openDisplay, settle, siteDir, startBrowser } from './harness.mjs';
+import { axeViolations, openDisplay, settle, siteDir, startBrowser, waitForTracesOn } from './harness.mjs';
 import { inkBands, inside, pageBoxes, readoutInView } from './layout.mjs';
 
 // The course page on one origin, the display on another (another loopback
@@ -106,6 +106,29 @@ describe('in a cross-origin frame', () => {
         }
       });
   }
+
+  // The frame is 825 canvas pixels wide, the display's least width, shown
+  // smaller: 8 % of it is 66 px, 24.75 steps on from 41.25, taken as 25:
+  // 66.25 px; 40 % of that is 26.5 px, 18.25 steps on from 8.25, taken as
+  // 18: 26.25 px, 39.6 %.
+  test('a new link the course page gives its frame applies in the same page', async () => {
+    const course = await openCoursePage(800, 500, false);
+    const { page, frame } = course;
+    try {
+      await frame.evaluate(() => { window.notReloaded = true; });
+      await page.evaluate((origin) => {
+        document.querySelector('iframe').src = origin + '/#traces=average&duty=40.00&spacing=8.00';
+      }, displayOrigin);
+      await waitForTracesOn(frame, ['Average']);
+      assert.equal(await frame.evaluate(() => window.notReloaded), true, 'the same page, not loaded again');
+      assert.deepEqual(await frame.evaluate(() => ['width', 'period', 'duty'].map((id) =>
+        document.getElementById('readout-' + id).textContent)), ['26.25 px', '66.25 px', '39.6 %']);
+      assert.equal(await fresh(frame), 0, 'a fresh render of the state reached');
+      assert.deepEqual(course.errors, []);
+    } finally {
+      await course.close();
+    }
+  });
 
   test('with allowfullscreen the full-screen control is there', async () => {
     const course = await openCoursePage(800, 500, true);

@@ -20,7 +20,7 @@ export const siteDir = path.resolve(process.env.QUORVANE_SITE || path.join(sourc
 
 // As root, with no network but the loopback: no sandbox, and nothing that
 // would try to reach other hosts.
-const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+export const CHROMIUM_ARGS = ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
 // How long a wait goes on before it gives up: a safety net for a state that
@@ -42,7 +42,7 @@ export async function startBrowser() {
 }
 
 // Runs in the page before its own script.
-function installTestHelper(options) {
+export function installTestHelper(options) {
   const puts = [];
   const original = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (image, dx, dy, x, y, width, height) {
@@ -161,6 +161,38 @@ export async function press(page, ...keys) {
     await page.keyboard.press(key);
   }
   await settle(page);
+}
+
+// Waits until the canvas's description says each trace named is on, in step
+// with its key: the keys a link or a resize plays end with the traces, so
+// they have all been played then. With `size` ([width, height] in canvas
+// pixels), waits for the canvas to have some other size first.
+export async function waitForTracesOn(page, names, { size } = {}) {
+  await page.waitForFunction(([wanted, from]) => {
+    const words = document.getElementById('display-words').textContent;
+    const sized = !from || window.qvTest.size().join() !== from.join();
+    return sized && wanted.every((name) => words.includes(`${name} on`)) && !/resize cleared/.test(words);
+  }, [names, size]);
+  await settle(page);
+}
+
+// The pulse as the readout shows it, in pixels, and the canvas's width: the
+// duty cycle and the period's share of the width follow from them.
+export async function pulseOf(page) {
+  const [width, period, canvasWidth] = await page.evaluate(() => [
+    parseFloat(document.getElementById('readout-width').textContent),
+    parseFloat(document.getElementById('readout-period').textContent), window.qvTest.size()[0]]);
+  return { width, period, canvasWidth, duty: width / period, share: period / canvasWidth };
+}
+
+// From now on, each text the live region is given, in window.heard.
+export async function listenToLiveRegion(page) {
+  await page.evaluate(() => {
+    window.heard = [];
+    const region = document.getElementById('announcement');
+    new MutationObserver(() => window.heard.push(region.textContent))
+      .observe(region, { childList: true, characterData: true, subtree: true });
+  });
 }
 
 // The readout's values of the display's model, by their ids without

@@ -130,15 +130,22 @@ describe('the page', () => {
       }));
   }
 
-  test('a resize is a size notification and a full repaint at the new width\'s defaults',
+  // Up and Right at 1000 px: 11 of 51 px, the period 5.1 % of the width.
+  // At 900 px: 0.051 * 900 = 45.9 px, one step on from 45 to 46; 11 / 51
+  // of 46 px is 9.92 px, one step on from 9 to 10.
+  test('a resize is a size notification and a full repaint, then the page plays the keys back to the picture',
     () => withDisplay(at1000x600, async (page) => {
       await press(page, 'ArrowUp', 'ArrowRight');
       await page.evaluate(() => { window.qvTest.puts.length = 0; });
       await sizeCanvas(page, 900, 500);
+      await page.waitForFunction(() => document.getElementById('readout-period').textContent === '46.00 px');
+      await settle(page);
       const model = await readout(page);
-      assert.deepEqual([model.width, model.period], ['9.00 px', '45.00 px']);
+      assert.deepEqual([model.width, model.period], ['10.00 px', '46.00 px']);
       const puts = await page.evaluate(() => window.qvTest.puts.slice());
-      assert.deepEqual(puts.at(-1), { x: 0, y: 0, width: 900, height: 500 }, 'the whole canvas is put');
+      assert.deepEqual(puts[0], { x: 0, y: 0, width: 900, height: 500 }, 'the repaint puts the whole canvas');
+      assert.ok(puts.length > 1 && puts.slice(1).every((r) => r.width * r.height <= 0.2 * 900 * 500),
+        `then each key puts what it changed: ${JSON.stringify(puts)}`);
       await expectFreshRender(page, 'after the resize');
     }));
 

@@ -8,8 +8,9 @@ import { after, before, describe, test } from 'node:test';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 
-import { axeViolations, settle, startBrowser, withDisplay as withDisplayIn } from './harness.mjs';
+import { axeViolations, press, settle, startBrowser, waitForTracesOn, withDisplay as withDisplayIn } from './harness.mjs';
 import { inkBands, inside, pageBoxes, readoutInView } from './layout.mjs';
+import { decodePng } from './png.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -148,33 +149,145 @@ test('the minimum size the program measured is what its texts need, and little m
   }));
 
 describe('the size control', () => {
-  // 3840 x 2160 at 1x: the readout column (15em of 13 px, padding and border)
-  // and the key row leave the canvas a room; at 2x each canvas pixel is a
-  // 2 x 2 block of it, the canvas half of it each way.
+  // At 2x each canvas pixel is a 2 x 2 block of the room the page leaves it
+  // at that factor, the canvas half of it each way.
   test('on a 4K projector a whole factor shows each canvas pixel as an exact block',
     () => withDisplay({ viewport: { width: 3840, height: 2160 } }, async (page) => {
-      const room = await page.evaluate(() => {
+      const room = () => page.evaluate(() => {
         const r = document.getElementById('client').getBoundingClientRect();
         return [Math.floor(r.width), Math.floor(r.height)];
       });
-      assert.deepEqual(await page.evaluate(() => window.qvTest.size()), room, 'at 1x the canvas fills the room');
+      const atOne = await room();
+      assert.deepEqual(await page.evaluate(() => window.qvTest.size()), atOne, 'at 1x the canvas fills the room');
       await page.click('#size-larger');
-      await page.waitForFunction((r) => window.qvTest.size()[0] === Math.floor(r[0] / 2), room);
+      await page.waitForFunction(() => document.getElementById('size-factor').textContent === '1.5\u00d7');
+      await page.click('#size-larger');
+      await page.waitForFunction(() => document.getElementById('size-factor').textContent === '2\u00d7');
+      const atTwo = await room();
+      await page.waitForFunction((r) => window.qvTest.size()[0] === Math.floor(r[0] / 2), atTwo);
       await settle(page);
       const boxes = await page.evaluate(pageBoxes);
-      assert.deepEqual(boxes.pixels, [Math.floor(room[0] / 2), Math.floor(room[1] / 2)]);
+      assert.deepEqual(boxes.pixels, [Math.floor(atTwo[0] / 2), Math.floor(atTwo[1] / 2)]);
       assert.deepEqual([boxes.canvas.width, boxes.canvas.height], [2 * boxes.pixels[0], 2 * boxes.pixels[1]]);
       assert.equal(boxes.rendering, 'pixelated');
-      assert.equal(await page.textContent('#size-factor'), '2\u00d7');
       const difference = await page.evaluate(() => window.qvTest.differsFromFreshRender());
       assert.equal(difference.count, 0, 'a fresh render at the new size');
       await page.click('#size-smaller');
-      await page.waitForFunction((r) => window.qvTest.size()[0] === r[0], room);
+      await page.click('#size-smaller');
+      await page.waitForFunction((r) => window.qvTest.size()[0] === r[0], atOne);
     }));
 
   test('offers no factor at which the display would lose its minimum size', () =>
     withTracesOn({ viewport: { width: 1366, height: 768 } }, async (page) => {
       assert.deepEqual(await page.evaluate(() => [document.getElementById('size-smaller').disabled,
         document.getElementById('size-larger').disabled]), [true, true]);
+    }));
+
+  // The title's ink as the screen shows it (a screenshot, one device pixel
+  // per CSS pixel), by rows: its own columns on the canvas, found from the
+  // canvas's pixels, taken to the screen at the canvas's scale.
+  async function titleOnScreen(page) {
+    const title = await page.evaluate(() => {
+      const canvas = document.getElementById('display');
+      // Above the pulse tops, at a quarter of the height.
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, Math.floor(canvas.height / 4) - 3).data;
+      const middle = Math.floor(canvas.width / 2);
+      let top = -1;
+      let bottom = -1;
+      for (let y = 0; 4 * y * canvas.width < data.length; ++y) {
+        for (let x = middle - 60; x < middle + 60; ++x) {
+          if (data[4 * (y * canvas.width + x)] < 128) {
+            if (top < 0) top = y;
+            bottom = y + 1;
+          }
+        }
+      }
+      const box = canvas.getBoundingClientRect();
+      return { top, bottom, middle, scale: box.width / canvas.width, left: box.left, screenTop: box.top };
+    });
+    const clip = { x: title.left + (title.middle - 60) * title.scale, y: title.screenTop,
+      width: 120 * title.scale, height: (title.bottom + 2) * title.scale };
+    const shot = decodePng(await page.screenshot({ clip }));
+    const rows = [];
+    for (let y = 0; y < shot.height; ++y) {
+      for (let x = 0; x < shot.width; ++x) {
+        if ((shot.rgb(x, y) >> 16) < 128) {
+          rows.push(y);
+          break;
+        }
+      }
+    }
+    return rows.length;
+  }
+
+  // The pulse train as the screen shows it has only the canvas's own
+  // colours there: no pixel blended between two.
+  async function blendedPixels(page) {
+    const area = await page.evaluate(() => {
+      const canvas = document.getElementById('display');
+      const [left, top] = [Math.floor(canvas.width / 4) - 2, Math.floor((3 * canvas.height) / 4) - 40];
+      const data = canvas.getContext('2d').getImageData(left, top, 60, 44).data;
+      const colours = new Set();
+      for (let i = 0; i < data.length; i += 4) colours.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+      const box = canvas.getBoundingClientRect();
+      const scale = box.width / canvas.width;
+      return { colours: [...colours], clip: { x: box.left + left * scale, y: box.top + top * scale,
+        width: 60 * scale, height: 44 * scale } };
+    });
+    const shot = decodePng(await page.screenshot({ clip: area.clip }));
+    let blended = 0;
+    for (let y = 0; y < shot.height; ++y) {
+      for (let x = 0; x < shot.width; ++x) blended += area.colours.includes(shot.rgb(x, y)) ? 0 : 1;
+    }
+    return blended;
+  }
+
+  const partsOf = (page) => page.evaluate(() => ({
+    key: document.querySelector('#keys button').getBoundingClientRect().height,
+    readout: document.getElementById('readout').getBoundingClientRect().width,
+    close: document.getElementById('page-note-close').getBoundingClientRect().width,
+  }));
+
+  // The largest factor offered: 1.5 beside the readout on a 1920 x 1080
+  // screen, 3 on a 3840 x 2160 one, where 4 would leave the canvas too narrow.
+  for (const [viewport, factor, shown] of [[{ width: 1920, height: 1080 }, 1.5, '1.5\u00d7'],
+    [{ width: 3840, height: 2160 }, 3, '3\u00d7']]) {
+    test(`on a ${viewport.width} x ${viewport.height} projector the largest factor, ${shown}, makes the text ` +
+      `${factor} times as tall, sharp, and the readout, the keys and the box grow with it`,
+    (t) => withTracesOn({ viewport }, async (page) => {
+      const title = await titleOnScreen(page);
+      const parts = await partsOf(page);
+      await press(page, 'F4');
+      const ok = (await page.locator('dialog[open] .qv-default').boundingBox()).height;
+      await press(page, 'Enter');
+      while (!await page.evaluate(() => document.getElementById('size-larger').disabled)) {
+        const size = await page.evaluate(() => window.qvTest.size());
+        await page.click('#size-larger');
+        await waitForTracesOn(page, ['Peak', 'Quasi-peak', 'Average'], { size });
+      }
+      assert.equal(await page.textContent('#size-factor'), shown);
+      const titleLarger = await titleOnScreen(page);
+      t.diagnostic(`the title ${title} px high at 1x, ${titleLarger} px at ${shown}`);
+      // Nearest-neighbour scaling by 1.5 may take a device pixel off.
+      assert.ok(titleLarger >= factor * title - 1, `the title is ${titleLarger} px high, at 1x ${title} px`);
+      assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('display')).imageRendering),
+        'pixelated');
+      assert.equal(await blendedPixels(page), 0, 'no pixel blended between two of the canvas\'s colours');
+      const grown = await partsOf(page);
+      assert.equal(grown.key, factor * parts.key, `a key is ${grown.key} px high`);
+      assert.ok(Math.abs(grown.readout - factor * parts.readout) <= 1, `the readout is ${grown.readout} px wide`);
+      assert.equal(grown.close, factor * parts.close, 'the note\'s close control');
+      await press(page, 'F4');
+      const okLarger = (await page.locator('dialog[open] .qv-default').boundingBox()).height;
+      assert.ok(Math.abs(okLarger - factor * ok) <= 1, `the box's OK is ${okLarger} px high, at 1x ${ok} px`);
+      await press(page, 'Enter');
+    }));
+  }
+
+  test('a link handed out before with size=2 opens at 2x on a 4K projector', () =>
+    withDisplay({ viewport: { width: 3840, height: 2160 }, address: '/#size=2' }, async (page) => {
+      assert.equal(await page.textContent('#size-factor'), '2\u00d7');
+      const boxes = await page.evaluate(pageBoxes);
+      assert.deepEqual([boxes.canvas.width, boxes.canvas.height], [2 * boxes.pixels[0], 2 * boxes.pixels[1]]);
     }));
 });

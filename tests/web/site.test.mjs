@@ -26,6 +26,17 @@ test('the one-file page weighs at most 100 KB gzipped, and has no script of its 
   assert.match(page.toString('utf8'), /data:application\/octet-stream;base64,AGFzbQ/, 'the program inside it');
 });
 
+// Browsers before Chrome 91, Firefox 89 and Safari 16.4 refuse a module
+// with SIMD or any other later addition; binaryen's wasm-opt (Emscripten's
+// own) validates the module against the first release's features alone.
+test('the program needs nothing beyond WebAssembly\'s first release', () => {
+  for (const folder of [siteDir, process.env.QUORVANE_TEST_SITE]) {
+    const checked = spawnSync('wasm-opt', ['--mvp-features', path.join(folder, 'quorvane.wasm'), '-o', '/dev/null'],
+      { encoding: 'utf8' });
+    assert.equal(checked.status, 0, checked.stderr.split('\n').slice(0, 4).join('\n'));
+  }
+});
+
 test('the page names no other host', () => {
   for (const name of ['index.html', 'quorvane.js', 'quorvane.html', 'teachers.html']) {
     const text = readFileSync(path.join(siteDir, name), 'utf8');
@@ -53,10 +64,11 @@ test('the shipped program exports what the page calls and no test hook', () => {
     readFileSync(path.join(folder, 'quorvane.wasm')))).map((e) => e.name).filter((name) => name.startsWith('qv_'));
   const script = readFileSync(path.join(siteDir, 'quorvane.js'), 'utf8');
   const called = [...new Set([...script.matchAll(/Module\._(qv_\w+)/g)].map((m) => m[1]))];
-  assert.deepEqual(exported(siteDir), ['qv_route_key']);
-  assert.deepEqual(called, ['qv_route_key']);
+  const page = ['qv_plan_picture', 'qv_plan_steps', 'qv_route_key'];
+  assert.deepEqual(exported(siteDir).sort(), page);
+  assert.deepEqual(called.sort(), page);
   const testSite = process.env.QUORVANE_TEST_SITE;
-  assert.deepEqual(exported(testSite).sort(), ['qv_route_key', 'qv_test_fail_next_timer_creations',
+  assert.deepEqual(exported(testSite).sort(), [...page, 'qv_test_fail_next_timer_creations',
     'qv_test_fresh_render', 'qv_test_live_drawing_objects']);
 });
 

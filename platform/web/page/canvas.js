@@ -14,10 +14,14 @@ let fitting = false;
 // when the copy moves or the memory grows.
 let image = null;
 
+function room() {
+  const box = client.getBoundingClientRect();
+  return { width: Math.max(0, Math.floor(box.width)), height: Math.max(0, Math.floor(box.height)) };
+}
+
 // The canvas's own size for the room the page leaves it (screen.js decides).
 export function roomForCanvas() {
-  const box = client.getBoundingClientRect();
-  return canvasSizeFor(Math.max(0, Math.floor(box.width)), Math.max(0, Math.floor(box.height)), canvas);
+  return canvasSizeFor(room, canvas);
 }
 
 export function refit() {
@@ -26,7 +30,18 @@ export function refit() {
     push(EventKind.Size, size[0], size[1]);
   }
 }
-new ResizeObserver(refit).observe(client);
+
+// Fitting may change the size of the page's controls, and with them the
+// room: it runs after the observer's turn, never inside it, where a change
+// of the room would be a loop the browser reports.
+let refitting = 0;
+new ResizeObserver(() => {
+  if (refitting) return;
+  refitting = setTimeout(() => {
+    refitting = 0;
+    refit();
+  }, 0);
+}).observe(client);
 
 // From the display's first show until the program ends.
 export function followRoom(follow) {

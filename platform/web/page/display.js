@@ -1,9 +1,7 @@
 // The program's main window in the page: its caption is the page's title,
-// showing it shows the page's display area (and plays a link opened), and
-// when the program ends the page says so and offers to start again.
+// showing it shows the page's display area, and when the program ends the
+// page says so and offers to start again.
 import { followRoom, roomForCanvas } from './canvas.js';
-import { playKey } from './input.js';
-import { startLink } from './link.js';
 import { writeInts } from './program.js';
 import { ran } from './start.js';
 
@@ -18,7 +16,6 @@ export function showDisplay(out) {
   app.classList.add('shown');
   followRoom(true);
   ran();
-  startLink((virtualKey) => playKey(virtualKey, false));
   const size = roomForCanvas();
   writeInts(out, size[0], size[1]);
 }

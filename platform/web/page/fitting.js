@@ -1,21 +1,24 @@
 // Fitting the canvas to the room the page leaves it. The canvas never gets
 // fewer pixels than the display needs to be legible (`minimum`, measured by
 // the program from its own texts); with less room it keeps that size and is
-// shown smaller; with more it fills the room, each canvas pixel a whole
-// block of k x k CSS pixels at a size factor k the user may choose. Rooms
-// and sizes are { width, height }.
+// shown smaller; with more it fills the room, each canvas pixel a block of
+// k x k CSS pixels at a size factor k the user may choose. The page's own
+// controls grow with the factor, so the room depends on it. Rooms and sizes
+// are { width, height }.
 
-// The size factors on offer, and the only ones a link may ask for.
-export const SIZE_FACTORS = [1, 2, 3, 4];
-const LARGEST_FACTOR = SIZE_FACTORS[SIZE_FACTORS.length - 1];
+// The size factors on offer, and the only ones a link may ask for. 1.5 is
+// the one a 1920 x 1080 projector has room for.
+export const SIZE_FACTORS = [1, 1.5, 2, 3, 4];
 
 export function isSizeFactor(k) {
   return SIZE_FACTORS.includes(k);
 }
 
-// The size factor nearest to `k`.
+// The largest size factor at most `k`; the smallest for anything below it.
 export function nearestSizeFactor(k) {
-  return Math.min(LARGEST_FACTOR, Math.max(1, k));
+  let nearest = SIZE_FACTORS[0];
+  for (const factor of SIZE_FACTORS) if (factor <= k) nearest = factor;
+  return nearest;
 }
 
 function fitsAt(room, minimum, k) {
@@ -23,13 +26,12 @@ function fitsAt(room, minimum, k) {
 }
 
 // The canvas's size in its own pixels and its scale (CSS pixels per canvas
-// pixel): the largest whole factor up to the one asked for that leaves the
+// pixel): the largest factor up to the one asked for that leaves the
 // minimum; when not even 1 does, the minimum, shown at the scale that fits
 // and widened or heightened to the room's shape.
 export function fit(room, minimum, factor) {
   if (room.width < 1 || room.height < 1) return { width: 0, height: 0, scale: 1 };
-  let k = factor;
-  while (k > 1 && !fitsAt(room, minimum, k)) --k;
+  const k = SIZE_FACTORS.filter((f) => f <= factor && (f === 1 || fitsAt(room, minimum, f))).pop() || 1;
   if (fitsAt(room, minimum, k)) {
     return { width: Math.floor(room.width / k), height: Math.floor(room.height / k), scale: k };
   }
@@ -41,16 +43,23 @@ export function fit(room, minimum, factor) {
   };
 }
 
-// The factors the size control offers: up to the largest that still gives
-// each canvas pixel a whole block at the display's minimum size; `shown` is
-// the factor asked for, held to that.
-export function factorsOffered(room, minimum, factor) {
-  let largest = 1;
-  while (largest < LARGEST_FACTOR && fitsAt(room, minimum, largest + 1)) ++largest;
-  return { largest, shown: Math.min(factor, largest) };
+// The factors the size control offers, where `roomAt(k)` is the room at
+// factor k: up to the largest at which the display keeps its minimum size
+// (a larger factor leaves less room, so the first that does not fit ends
+// the search); `shown` is the factor asked for, held to that.
+export function factorsOffered(roomAt, minimum, factor) {
+  let largest = SIZE_FACTORS[0];
+  for (const k of SIZE_FACTORS.slice(1)) {
+    if (!fitsAt(roomAt(k), minimum, k)) break;
+    largest = k;
+  }
+  return { largest, shown: nearestSizeFactor(Math.min(factor, largest)) };
 }
 
-// The factor one step (+1 or -1) from the one shown, within those offered.
+// The factor one step (+1 or -1) along the factors from the one shown,
+// within those offered.
 export function steppedFactor(factor, largest, step) {
-  return Math.max(1, Math.min(largest, Math.min(factor, largest) + step));
+  const top = SIZE_FACTORS.indexOf(largest);
+  const at = SIZE_FACTORS.indexOf(nearestSizeFactor(Math.min(factor, largest)));
+  return SIZE_FACTORS[Math.max(0, Math.min(top, at + step))];
 }

@@ -2,33 +2,61 @@
 // heights it asks for, widths measured, and strings rendered as coverage
 // masks (the alpha of black text) into its memory; and the dialog units of
 // its boxes' font.
+import { largestFittingSize } from './fontsize.js';
 import { memoryBytes, writeInts } from './program.js';
 
-const textCanvas = new OffscreenCanvas(64, 64);
+// A canvas element of the page's own, never shown: before Safari 16.4 and
+// Firefox 105 an OffscreenCanvas has no 2D context.
+const textCanvas = document.createElement('canvas');
+textCanvas.width = textCanvas.height = 64;
 const text = textCanvas.getContext('2d', { willReadFrequently: true });
 const fonts = []; // CSS fonts by the index the program knows them by
 
-function setFont(css) {
+// Browsers before Firefox 116 give no font box in a text's metrics.
+const metricsHaveFontBox = typeof TextMetrics === 'function' && 'fontBoundingBoxAscent' in TextMetrics.prototype;
+
+// The font's ascent and descent, whole pixels, as its text metrics give
+// them or, without those, as the page's layout places a line of it: an
+// inline box in that font spans ascent plus descent, and an empty
+// inline-block beside it sits on the baseline.
+function fontBox(css) {
   text.font = css;
-  return text.measureText('Hg');
+  if (metricsHaveFontBox) {
+    const metrics = text.measureText('Hg');
+    return { ascent: Math.round(metrics.fontBoundingBoxAscent), descent: Math.round(metrics.fontBoundingBoxDescent) };
+  }
+  const line = document.createElement('div');
+  line.setAttribute('aria-hidden', 'true');
+  line.style.cssText = 'position: absolute; left: 0; top: 0; visibility: hidden; white-space: nowrap; ' +
+    'line-height: normal';
+  line.style.font = css;
+  const inline = document.createElement('span');
+  inline.textContent = 'Hg';
+  const baseline = document.createElement('span');
+  baseline.style.cssText = 'display: inline-block; width: 1px; height: 0; vertical-align: baseline';
+  line.append(inline, baseline);
+  document.body.append(line);
+  const box = inline.getBoundingClientRect();
+  const base = baseline.getBoundingClientRect().bottom;
+  line.remove();
+  return { ascent: Math.round(base - box.top), descent: Math.round(box.bottom - base) };
 }
 
 // The largest pixel size whose cell (ascent plus descent) is at most the
 // height asked for, as a positive font height asks on the desktop. Writes
 // its index, ascent, cell height and average character width to `out`.
 export function matchFont(families, bold, cellHeight, out) {
-  let css = '';
-  let ascent = 0;
-  let descent = 0;
-  for (let size = Math.max(cellHeight, 1); size >= 1; --size) {
-    css = (bold ? 'bold ' : '') + size + 'px ' + families;
-    const metrics = setFont(css);
-    ascent = Math.round(metrics.fontBoundingBoxAscent);
-    descent = Math.round(metrics.fontBoundingBoxDescent);
-    if (ascent + descent <= cellHeight) break;
-  }
-  fonts.push(css);
-  writeInts(out, fonts.length - 1, ascent, ascent + descent, Math.round(text.measureText('x').width));
+  const cssAt = (size) => (bold ? 'bold ' : '') + size + 'px ' + families;
+  const boxes = new Map();
+  const boxAt = (size) => {
+    if (!boxes.has(size)) boxes.set(size, fontBox(cssAt(size)));
+    return boxes.get(size);
+  };
+  const size = largestFittingSize(Math.max(cellHeight, 1), cellHeight, (s) => boxAt(s).ascent + boxAt(s).descent);
+  const box = boxAt(size);
+  fonts.push(cssAt(size));
+  text.font = cssAt(size);
+  writeInts(out, fonts.length - 1, box.ascent, box.ascent + box.descent, Math.round(text.measureText('x').width));
 }
 
 export function textWidth(font, string) {
@@ -57,8 +85,7 @@ export function renderText(font, string, width, height, ascent, out) {
 // Pixels per 4 horizontal and per 8 vertical dialog units: the average
 // width of the letters and the cell height of the dialog's font.
 export function dialogBaseUnits(face, points, out) {
-  const metrics = setFont(points + 'pt "' + face + '", sans-serif');
+  const box = fontBox(points + 'pt "' + face + '", sans-serif');
   const letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz';
-  writeInts(out, Math.round(text.measureText(letters).width / letters.length),
-    Math.round(metrics.fontBoundingBoxAscent) + Math.round(metrics.fontBoundingBoxDescent));
+  writeInts(out, Math.round(text.measureText(letters).width / letters.length), box.ascent + box.descent);
 }

@@ -1,29 +1,39 @@
-// The keys the page gives the program: the keyboard's, and those the page
-// plays itself (an on-screen key, a link's keys). Which key goes where is
-// the program's routing (Module._qv_route_key, platform/web/PageKeys.cpp):
-// to the window, to the open box as its cancel or default answer, and
-// whether the browser must not act on it.
-import { EventKind, Route } from './generated/shared.js';
+// The keys the page gives the program: the keyboard's, the on-screen keys',
+// and those the page plays itself (a link's, a resize's way back), marked as
+// played. Which key goes where is the program's routing
+// (Module._qv_route_key, platform/web/PageKeys.cpp): to the window, to the
+// open box as its cancel or default answer, and whether the browser must
+// not act on it. While a key of the keyboard is held, the live region waits.
+import { EventKind, KeyEvent, Route } from './generated/shared.js';
 import { command, topBox } from './boxes.js';
 import { virtualKeyOf } from './keys.js';
 import { routeKey } from './program.js';
 import { push } from './queue.js';
+import { quieten } from './readout.js';
 
-function pushKey(virtualKey, repeated) {
-  push(EventKind.Key, virtualKey, repeated ? 1 : 0);
+const held = new Set(); // the keyboard's keys down that went to the window
+
+function pushKey(virtualKey, flags) {
+  push(EventKind.Key, virtualKey, flags);
 }
 
 // A key the page plays, routed as the keyboard's keys are; whether it went
 // to the program.
-export function playKey(virtualKey, repeated) {
+export function playKey(virtualKey) {
   if (!(routeKey(virtualKey, false) & Route.ToWindow)) return false;
-  pushKey(virtualKey, repeated);
+  pushKey(virtualKey, KeyEvent.Played);
   return true;
 }
 
 // A key of the on-screen keys, named as the keyboard's `code` names it.
 export function screenKey(code, repeated) {
-  playKey(virtualKeyOf(code), repeated);
+  const virtualKey = virtualKeyOf(code);
+  if (routeKey(virtualKey, false) & Route.ToWindow) pushKey(virtualKey, repeated ? KeyEvent.Repeated : 0);
+}
+
+function release() {
+  held.clear();
+  quieten('keyboard', false);
 }
 
 // A key a box has already handled (its own Enter or Escape) is not routed
@@ -34,8 +44,16 @@ window.addEventListener('keydown', (event) => {
   const virtualKey = virtualKeyOf(event.code);
   const route = routeKey(virtualKey, event.altKey);
   if (route & Route.FromBrowser) event.preventDefault();
-  if (route & Route.ToWindow) pushKey(virtualKey, event.repeat);
+  if (route & Route.ToWindow) {
+    held.add(event.code);
+    quieten('keyboard', true);
+    pushKey(virtualKey, event.repeat ? KeyEvent.Repeated : 0);
+  }
   const box = topBox();
   if (box && (route & Route.CancelsBox)) command(box.token, box.cancelId);
   if (box && box.defaultId && (route & Route.DefaultOfBox)) command(box.token, box.defaultId);
 });
+window.addEventListener('keyup', (event) => {
+  if (held.delete(event.code) && held.size === 0) release();
+});
+window.addEventListener('blur', release);

@@ -3,7 +3,8 @@
 // the program calls into the page through the one global this defines,
 // QvPage (the EM_JS lines of platform/web/*.cpp). generated/shared.js is
 // written at build time from the program's headers (tools/web/PageConstants.cpp):
-// the key codes, event kinds, routing answers and trace flags both sides use.
+// the key codes, event kinds and key flags, routing answers, trace flags and
+// the kinds of report of the display's state both sides use.
 import './start.js';
 import { addButton, addEdit, closeDialog, focusControl, openDialog, openMessageBox, setControlText,
   showDialog } from './boxes.js';
@@ -11,9 +12,10 @@ import { putRectangles, refit, sizeCanvas } from './canvas.js';
 import { setTitle, showDisplay, showEnded } from './display.js';
 import { dialogBaseUnits, matchFont, renderText, textWidth } from './fonts.js';
 import { screenKey } from './input.js';
-import { scheduleAddress, showKeyState } from './link.js';
+import { scheduleAddress } from './link.js';
+import { showDisplayState } from './player.js';
 import { nextWake, takeEvent, takeTimerTick } from './queue.js';
-import { showReadout } from './readout.js';
+import { quieten, showReadout } from './readout.js';
 import { minimumSize, setMinimumSize, startSizeControl } from './screen.js';
 import { startScreenKeys } from './screenkeys.js';
 import { startTimer, stopTimer } from './timers.js';
@@ -23,7 +25,8 @@ startSizeControl(() => {
   refit();
   scheduleAddress();
 });
-startScreenKeys(screenKey);
+// The live region waits while an on-screen key is held.
+startScreenKeys(screenKey, (on) => quieten('screen', on));
 
 globalThis.QvPage = {
   // The message loop.
@@ -53,9 +56,9 @@ globalThis.QvPage = {
   showDialog,
   closeDialog,
   openMessageBox,
-  // The readout and the page's address.
+  // The readout, and the state the page's address and its played keys follow.
   showReadout,
-  showKeyState,
+  showDisplayState,
   // Read by the page's tests: the display's minimum size as the program measured it.
   minimumClientSize: minimumSize,
 };

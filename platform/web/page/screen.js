@@ -1,6 +1,7 @@
 // How the canvas is shown on the screen the page has (fitting.js decides its
-// size), the size control that chooses the factor for a projector, and the
-// full-screen control.
+// size), the size control that chooses the factor for a projector (the
+// page's readout, keys, notes and boxes grow with it, through the CSS
+// variable --ui-scale), and the full-screen control.
 import { factorsOffered, fit, isSizeFactor, steppedFactor } from './fitting.js';
 
 const factorShown = document.getElementById('size-factor');
@@ -24,7 +25,7 @@ export function sizeFactor() {
   return factor;
 }
 
-// Whole factors from 1 to 4; anything else is not taken.
+// The factors of fitting.js; anything else is not taken.
 export function setSizeFactor(k) {
   if (!isSizeFactor(k)) return false;
   factor = k;
@@ -32,29 +33,37 @@ export function setSizeFactor(k) {
 }
 
 // Each canvas pixel an exact block of device pixels when the scale allows
-// it; otherwise smoothed, so that no 2-pixel line drops out between samples.
+// it, and sharp, never smoothed, at a size factor chosen above 1 (a 1.5
+// factor makes blocks of one and two pixels); smoothed when shown smaller,
+// so that no 2-pixel line drops out between samples.
 export function showCanvas(canvas) {
   canvas.style.width = canvas.width * scale + 'px';
   canvas.style.height = canvas.height * scale + 'px';
   const devicePixels = scale * window.devicePixelRatio;
-  canvas.style.imageRendering = Math.abs(devicePixels - Math.round(devicePixels)) < 1e-9 ? 'pixelated' : 'auto';
+  const whole = Math.abs(devicePixels - Math.round(devicePixels)) < 1e-9;
+  canvas.style.imageRendering = whole || scale > 1 ? 'pixelated' : 'auto';
 }
 
-function offerFactors(room) {
-  const offered = factorsOffered(room, minimum, factor);
+function setInterfaceScale(k) {
+  document.documentElement.style.setProperty('--ui-scale', String(k));
+}
+
+// The canvas's size in its own pixels, where `measure()` gives the room the
+// page leaves it in CSS pixels with its controls as they stand: measured at
+// each factor the control may offer, as the controls grow with it. The
+// canvas element is shown at once at the new scale.
+export function canvasSizeFor(measure, canvas) {
+  const roomAt = (k) => {
+    setInterfaceScale(k);
+    return measure();
+  };
+  const offered = factorsOffered(roomAt, minimum, factor);
+  const fitted = fit(roomAt(offered.shown), minimum, offered.shown);
   largestOffered = offered.largest;
   factorShown.textContent = offered.shown + '\u00d7';
   smaller.disabled = offered.shown <= 1;
   larger.disabled = offered.shown >= offered.largest;
-}
-
-// The canvas's size in its own pixels for the room the page leaves it, in
-// CSS pixels. The canvas element is shown at once at the new scale.
-export function canvasSizeFor(roomWidth, roomHeight, canvas) {
-  const room = { width: roomWidth, height: roomHeight };
-  const fitted = fit(room, minimum, factor);
   scale = fitted.scale;
-  offerFactors(room);
   showCanvas(canvas);
   return [fitted.width, fitted.height];
 }

@@ -1,7 +1,11 @@
 // The page's start: a message while the program loads, and a plain one when
 // it cannot start, saying what happened and what to do. It runs before the
-// program's loader, so it is in place when the loader fails.
-import { onProgramAbort } from './program.js';
+// program's loader, so it is in place when the loader fails. It checks first
+// that the browser has what the program cannot do without, and it hands the
+// loader the three-file site's program file as index.html asked for it, so
+// that every way loading can fail, an exception while the scripts load
+// included, ends in a message.
+import { instantiateProgramWith, onProgramAbort } from './program.js';
 
 const PROGRAM_FILE = 'quorvane.wasm';
 // An inline script has no address of its own: the one-file page carries
@@ -10,6 +14,8 @@ const oneFile = !(document.currentScript && document.currentScript.src);
 const status = document.getElementById('status');
 let started = false;
 let failed = false;
+// index.html says so itself when this script never ran.
+status.dataset.watched = 'true';
 
 const ONE_FILE_HINT = 'Open quorvane.html instead, the one-file edition, which runs from disk and offline; ' +
   'or put this folder on a web server (even ./run web on your own machine) and open it from there.';
@@ -29,9 +35,34 @@ function say(title, words) {
   status.hidden = false;
 }
 
+// The first thing the program cannot do without that this browser lacks,
+// or null.
+function lackedFeature() {
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') return 'WebAssembly';
+  if (typeof HTMLDialogElement !== 'function' || typeof HTMLDialogElement.prototype.showModal !== 'function') {
+    return 'dialog';
+  }
+  const canvas = document.createElement('canvas');
+  if (typeof canvas.getContext !== 'function' || !canvas.getContext('2d')) return 'canvas';
+  return null;
+}
+
+const NEWER_BROWSER = 'Open the page in a newer browser: a current Chrome, Edge, Firefox or Safari (on an iPad or ' +
+  'an iPhone, iPadOS or iOS 15.4 or later).';
+const LACKED = {
+  WebAssembly: ['Quorvane is a WebAssembly program, and this browser has no WebAssembly (it may be too old, or ' +
+    'WebAssembly may be turned off by a setting or a school\'s policy).',
+  NEWER_BROWSER + ' Or ask whoever manages this computer to allow WebAssembly.'],
+  dialog: ['Quorvane shows its boxes as dialogs (the HTML dialog element), and this browser has none: it is too ' +
+    'old for Quorvane.', NEWER_BROWSER],
+  canvas: ['Quorvane draws its display on a canvas, and this browser cannot draw on one (it may be too old, or ' +
+    'drawing may be turned off by a setting).', NEWER_BROWSER],
+};
+
 // What went wrong, found by asking for the program file once more.
 async function diagnose() {
-  if (typeof WebAssembly !== 'object') return { kind: 'no-webassembly' };
+  const lacked = lackedFeature();
+  if (lacked) return { kind: 'lacks', feature: lacked };
   if (oneFile) return { kind: 'other' };
   if (location.protocol === 'file:') return { kind: 'disk' };
   if (navigator.onLine === false) return { kind: 'offline' };
@@ -46,11 +77,7 @@ async function diagnose() {
 }
 
 const MESSAGES = {
-  'no-webassembly': () => ['This browser cannot run Quorvane', [
-    'Quorvane is a WebAssembly program, and this browser has no WebAssembly (it may be too old, or ' +
-    'WebAssembly may be turned off by a setting or a school\'s policy).',
-    'Open the page in a current Chrome, Edge, Firefox or Safari, or ask whoever manages this computer ' +
-    'to allow WebAssembly.']],
+  lacks: (found) => ['This browser cannot run Quorvane', LACKED[found.feature]],
   disk: () => ['Quorvane cannot start from this folder on disk', [
     'This is the three-file edition (index.html, quorvane.js, quorvane.wasm) opened straight from disk, ' +
     'and browsers refuse to load a program file (' + PROGRAM_FILE + ') from there.', ONE_FILE_HINT]],
@@ -78,16 +105,31 @@ async function fail(reason) {
   say(title, words);
 }
 
-// The loader stops with onAbort on most failures; a fetch refused outright
-// leaves only a rejected promise.
+// The site's program file, compiled from the moment index.html asked for it.
+function instantiateFrom(compiled) {
+  return (imports, receive) => {
+    compiled.then((module) => WebAssembly.instantiate(module, imports))
+      .then((instance) => receive(instance), (error) => fail(error && error.message || error));
+  };
+}
+
+// The loader stops with onAbort on most failures; anything else thrown
+// before the program runs (while the scripts load, say) is an error event
+// or a rejected promise.
 onProgramAbort((what) => { fail(what); });
+window.addEventListener('error', (event) => {
+  if (!started) fail(event.message || event.error);
+});
 window.addEventListener('unhandledrejection', (event) => {
   if (!started) fail(event.reason && event.reason.message ? event.reason.message : event.reason);
 });
-if (typeof WebAssembly !== 'object') fail('no WebAssembly');
-// Browsers refuse to fetch the program file from disk, and a page from
-// disk is not told when its own fetch fails: no need to wait for it.
-if (!oneFile && location.protocol === 'file:') fail('opened from disk');
+if (lackedFeature()) {
+  instantiateProgramWith(() => {});
+  fail('the browser lacks ' + lackedFeature());
+} else if (!oneFile) {
+  instantiateProgramWith(instantiateFrom(window.QvProgramFile ||
+    Promise.reject(new Error('the page did not ask for ' + PROGRAM_FILE))));
+}
 
 // The program runs (its display shows, or it has ended): the loading
 // message goes.

@@ -1,10 +1,11 @@
-// The display in words: the readout's values, the canvas's description and
-// what a command changed. A model is what the program shows after each
-// command and repaint: { width, period, duty, drawnWidth, drawnPeriod,
-// hasLevels, average, meter, on, outOfStep }: the model's pulse width w,
-// period P and w/P, the pulse as drawn on whole pixels, the levels as shares
-// of the pulse amplitude A and `on` the flags of the traces that are on.
-import { TraceOn } from './generated/shared.js';
+// The display in words: the readout's values, the canvas's description,
+// what a command changed and where a key stopped. A model is what the
+// program shows after each command and repaint: { width, period, duty,
+// drawnWidth, drawnPeriod, hasLevels, average, meter, on, outOfStep }: the
+// model's pulse width w, period P and w/P, the pulse as drawn on whole
+// pixels, the levels as shares of the pulse amplitude A and `on` the flags
+// of the traces that are on.
+import { TraceOn, Vk } from './generated/shared.js';
 
 const TRACES = [
   { bit: TraceOn.Peak, name: 'Peak' },
@@ -113,4 +114,16 @@ export function changesBetween(before, after) {
   }
   if (after.outOfStep && !before.outOfStep) parts.push(OUT_OF_STEP);
   return parts.length > 0 ? parts.join('. ') + '.' : '';
+}
+
+// What an arrow key that moved nothing says: the rule kept the pulse at its
+// limit. '' for any other key.
+export function limitWords(key, model) {
+  switch (key) {
+    case Vk.Up: return 'Pulse width at its widest, ' + pixels(model.width) + '.';
+    case Vk.Down: return 'Pulse width at its narrowest, ' + pixels(model.width) + '.';
+    case Vk.Right: return 'Period at its longest, ' + pixels(model.period) + '.';
+    case Vk.Left: return 'Period at its shortest, ' + pixels(model.period) + '.';
+    default: return '';
+  }
 }

@@ -6,7 +6,7 @@ import { describe, test } from 'node:test';
 
 import { pageModule } from './modules.mjs';
 
-const { changesBetween, decibels, descriptionOf, readoutOf } = await pageModule('words.js');
+const { changesBetween, decibels, descriptionOf, limitWords, readoutOf } = await pageModule('words.js');
 
 const PEAK = 1, QUASI_PEAK = 2, AVERAGE = 4;
 
@@ -128,4 +128,12 @@ describe('changesBetween', () => {
   for (const [name, before, after, words] of CASES) {
     test(name, () => assert.equal(changesBetween(before, after), words));
   }
+});
+
+test('an arrow that moved nothing says which limit it met, with the value it stays at', () => {
+  const VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_F1 = 0x70;
+  const widest = { ...MODEL, width: 45, period: 50 };
+  assert.deepEqual([VK_UP, VK_DOWN, VK_RIGHT, VK_LEFT, VK_F1].map((key) => limitWords(key, widest)), [
+    'Pulse width at its widest, 45.00 px.', 'Pulse width at its narrowest, 45.00 px.',
+    'Period at its longest, 50.00 px.', 'Period at its shortest, 50.00 px.', '']);
 });

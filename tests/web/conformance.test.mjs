@@ -123,7 +123,8 @@ describe('what every platform shows', () => {
         ? known.find((name) => installed(name) && widthIn(`"${name}"`) === widthIn(first)) ?? first : first;
       return { lines, widths, room, family };
     }, table.mostSpread.map((spread) => spread.font));
-    const cells = (line) => [...line.matchAll(/\S+(?: \S+)*/g)].map((match) => ({ text: match[0], start: match.index }));
+    const cells = (line) => [...line.matchAll(/\S+(?: \S+)*/g)]
+      .map((match) => ({ text: match[0], start: match.index }));
     const texts = (line) => cells(line).map((cell) => cell.text);
     const expected = (line) => (line.label ? [line.label] : []).concat(line.cells);
     const first = shown.lines.findIndex((line) => texts(line).join('|') === expected(table.lines[0]).join('|'));

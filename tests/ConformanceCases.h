@@ -228,7 +228,8 @@ TYPED_TEST_P(ConformanceTest, RefusedTimerOffersRetryAndCancel) {
         for (const BoxSeen& box : run.boxes) {
             EXPECT_EQ(box.looks.text, kTimerBox.text);
             EXPECT_EQ(box.looks.caption, kTimerBox.caption);
-            EXPECT_EQ(Sorted(box.looks.buttons), Sorted(kTimerBox.buttons)) << "in whatever order the platform sets them";
+            EXPECT_EQ(Sorted(box.looks.buttons), Sorted(kTimerBox.buttons))
+                << "in whatever order the platform sets them";
             EXPECT_EQ(box.looks.defaultButton, kTimerBox.defaultButton);
             EXPECT_FALSE(box.windowShown) << "the window shows only once the timer is had";
         }

@@ -130,7 +130,8 @@ struct QtDriver {
             ASSERT_TRUE(WaitFor([&] {
                 return detectorState.clientWidth == width && detectorState.clientHeight == height &&
                        window->invalid.Empty();
-            })) << "the window did not take " << width << " x " << height;
+            })) << "the window did not take "
+                << width << " x " << height;
             script();
         });
         EXPECT_EQ(exitCode, 0);

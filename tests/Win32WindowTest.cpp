@@ -207,7 +207,6 @@ TEST(Win32WindowTest, KeyMessagesReachTheKeyboardCommands) {
     EXPECT_EQ(step, 2);
 }
 
-
 void SendKeys(HWND window, std::initializer_list<UINT> keys) {
     for (const UINT key : keys) {
         ::SendMessageA(window, WM_KEYDOWN, key, 1);

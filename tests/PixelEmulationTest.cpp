@@ -434,8 +434,9 @@ TEST(PixelEmulationTest, PresetAnswersOpenNoBox) {
 // A repaint waits until the input queued is taken. A new size waits behind
 // the input before it and is sent when taken; the repaint it asks for comes
 // once the input is taken. Sizes are held to the
-// largest side, a size the window has already sends nothing, and two ticks
-// of a timer not yet taken make one timer message.
+// largest side, a size the window has already sends nothing, two ticks
+// of a timer not yet taken make one timer message, and a tick waiting for a
+// timer that is then killed never arrives.
 TEST(PixelEmulationTest, SizesWaitTheirTurnAndTicksDoNotPileUp) {
     const std::deque<std::function<void()>> waits = {
         [] {
@@ -454,6 +455,11 @@ TEST(PixelEmulationTest, SizesWaitTheirTurnAndTicksDoNotPileUp) {
             const int handle = fake.lastTimer;
             pixel::ReportTimerTick(mainWindow, handle);
             pixel::ReportTimerTick(mainWindow, handle);
+        },
+        [] {
+            ASSERT_TRUE(SetTimer(mainWindow, 6, 50));
+            pixel::ReportTimerTick(mainWindow, fake.lastTimer);
+            KillTimer(mainWindow, 6);
         },
         CloseTheWindow,
     };

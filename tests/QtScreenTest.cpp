@@ -290,23 +290,29 @@ bool Placed(Window* window) {
     if (!WindowManagerRuns()) {
         return true;
     }
-    // Extents of nothing come before the frame itself: a framed window has
-    // a caption bar, and its client is fitted again once it has one.
     const std::vector<std::uint32_t> frame = FrameExtents(window);
-    return frame.size() == 4 && frame[2] > 0 &&
+    return frame.size() == 4 &&
            client + QSize(static_cast<int>(frame[0] + frame[1]), static_cast<int>(frame[2] + frame[3])) ==
                QSize(1000, 700);
 }
 
+bool Repainted(const Window* window) { return window->invalid.Empty(); }
+
 // Makes the window the one keys go to, with the default screen and no trace.
+// A repaint starts the default pulse again, so the reset and the story's
+// keys wait for the one that follows the window's fitting to its frame.
 void ReadyForTyping(Window* window) {
-    QKeyEvent reset(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &reset);
     window->activateWindow();
     ASSERT_TRUE(test::WaitFor([&] {
         Present();
-        return Placed(window) && window->isActiveWindow();
+        return Placed(window) && window->isActiveWindow() && Repainted(window);
     })) << "the window was not placed or did not get the focus";
+    QKeyEvent reset(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &reset);
+    ASSERT_TRUE(test::WaitFor([&] {
+        Present();
+        return Repainted(window);
+    })) << "F5's repaint";
 }
 
 struct TypedStory {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace qv {
@@ -111,7 +112,34 @@ TEST(QtFontTest, ArialBoldResolvesToLiberationSansBoldWithTheCellAskedFor) {
         const int cell = QFontMetrics(font).height();
         EXPECT_LE(cell, description.height);
         EXPECT_GE(cell, description.height - 2);
+        QFont larger(font);
+        larger.setPixelSize(font.pixelSize() + 1);
+        EXPECT_GT(QFontMetrics(larger).height(), description.height) << "the largest size whose cell fits";
     }
+}
+
+// A text's run is the whole cell, its ink set on the baseline the cell's
+// ascent down: the top of a capital where the toolkit says capitals reach,
+// and a descender below the baseline.
+TEST(QtFontTest, GlyphRunsFillTheCellFromItsTop) {
+    const FontDescription label{30, 700, "Arial"};
+    const Font font = pixel::NewFont(label);
+    const QFontMetrics metrics(qt::MatchFont(label));
+    const GlyphRun& run = pixel::Glyphs().Render(font, "Hg");
+    ASSERT_EQ(run.height, metrics.height());
+    int top = run.height;
+    int bottom = -1;
+    for (int y = 0; y < run.height; ++y) {
+        for (int x = 0; x < run.width; ++x) {
+            if (run.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(run.width) + x] > 127) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    EXPECT_NEAR(top, metrics.ascent() - metrics.capHeight(), 1) << "the capital's top";
+    EXPECT_GT(bottom, metrics.ascent()) << "the descender below the baseline";
+    pixel::DeleteFont(font);
 }
 
 TEST(QtWindowTest, FirstPaintDrawsTheStaticScreenAndResetsThePulse) {

@@ -159,10 +159,12 @@ const TABLE = [
   {
     file: 'docs/planted-faults.md',
     block: [
-      'tools/faults/plant.py              # all faults; --only 3,17 for some',
-      'tools/faults/plant.py --check      # only that every text is found once',
+      'tools/faults/plant.py                        # all faults; --only 3,17 for some',
+      'tools/faults/plant.py --suites native,page   # only the quick suites',
+      'tools/faults/plant.py --check                # only that every text is found once; the faults per layer',
     ].join('\n'),
-    substitutions: [['tools/faults/plant.py              #', 'tools/faults/plant.py --check      #']],
+    substitutions: [['tools/faults/plant.py                        #', 'tools/faults/plant.py --check #'],
+      ['tools/faults/plant.py --suites native,page   #', 'tools/faults/plant.py --check --suites native,page #']],
     minutes: 5,
   },
   {
@@ -196,7 +198,7 @@ const TABLE = [
   },
   {
     file: 'docs/browser.md',
-    block: 'https://example.org/quorvane/#traces=peak,quasi-peak,average&width=3&period=-2&size=2',
+    block: 'https://example.org/quorvane/#traces=peak,quasi-peak,average&duty=26.00&spacing=4.33&size=1.5',
     notRun: 'an example address; the links tests open addresses of this form',
   },
   {

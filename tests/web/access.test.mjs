@@ -144,31 +144,31 @@ describe('words for what is drawn', () => {
         /Average on: the magenta line at 0\.198 A \(-14\.1 dB\), on whole pixels; the exact mean A · w\/P is 0\.200 A \(-14\.0 dB\)\./);
     }));
 
-  // Worked by hand. At 1366 x 768 the page leaves the canvas 1079 x 715: w =
-  // 10.79 and P = 53.95 are drawn 10 px every 53 px, 10/53 = 18.87 % (0.189 A,
-  // -14.49 dB), while w/P = 20.0 %. A = 357: the average line at
-  // trunc(10.79 * 357 / 53.95) = trunc(71.4) = 71 px, 71/357 = 0.199 A (-14.03
-  // dB). At 1281 x 801 the canvas is 994 x 748; Up 5 times and Left 3 times
-  // make w = 9.94 + 5 = 14.94 and P = 49.70 - 3 = 46.70, drawn 14 px every 46
-  // px, 14/46 = 30.43 % (0.304 A, -10.33 dB), against w/P = 31.99 %. A = 374:
-  // the line at trunc(14.94 * 374 / 46.7) = trunc(119.6) = 119 px, 119/374 =
-  // 0.318 A (-9.95 dB); the mean 0.320 A (-9.90 dB).
+  // Worked by hand. At 1366 x 768 the page leaves the canvas 1149 x 715: w =
+  // 11.49 and P = 57.45 are drawn 11 px every 57 px, 11/57 = 19.30 % (0.193 A,
+  // -14.29 dB), while w/P = 20.0 %. A = 357: the average line at
+  // trunc(11.49 * 357 / 57.45) = trunc(71.4) = 71 px, 71/357 = 0.199 A (-14.03
+  // dB). At 1281 x 801 the canvas is 1064 x 748; Up 5 times and Left 3 times
+  // make w = 10.64 + 5 = 15.64 and P = 53.20 - 3 = 50.20, drawn 15 px every 50
+  // px, 15/50 = 30.0 % (0.300 A, -10.46 dB), against w/P = 31.16 %. A = 374:
+  // the line at trunc(15.64 * 374 / 50.2) = trunc(116.5) = 116 px, 116/374 =
+  // 0.310 A (-10.17 dB); the mean 0.312 A (-10.13 dB).
   for (const c of [
-    { viewport: { width: 1366, height: 768 }, canvas: [1079, 715], keys: [],
-      drawn: { width: '10 px', period: '53 px', duty: '18.9 %' },
-      model: { width: '10.79 px', period: '53.95 px', duty: '20.0 %', average: '0.199 A', mean: '0.200 A' },
-      words: 'Five rectangular pulses drawn 10 px wide, one every 53 px, duty cycle 18.9 %; the detectors\' lines ' +
-        'follow the model\'s 10.79 px every 53.95 px, duty cycle 20.0 %. Peak off. Quasi-peak off. Average on: the ' +
+    { viewport: { width: 1366, height: 768 }, canvas: [1149, 715], keys: [],
+      drawn: { width: '11 px', period: '57 px', duty: '19.3 %' },
+      model: { width: '11.49 px', period: '57.45 px', duty: '20.0 %', average: '0.199 A', mean: '0.200 A' },
+      words: 'Five rectangular pulses drawn 11 px wide, one every 57 px, duty cycle 19.3 %; the detectors\' lines ' +
+        'follow the model\'s 11.49 px every 57.45 px, duty cycle 20.0 %. Peak off. Quasi-peak off. Average on: the ' +
         'magenta line at 0.199 A (-14.0 dB), on whole pixels; the model\'s mean A \u00b7 w/P is 0.200 A (-14.0 dB), ' +
-        'and the pulses as drawn average 0.189 A (-14.5 dB).' },
-    { viewport: { width: 1281, height: 801 }, canvas: [994, 748],
+        'and the pulses as drawn average 0.193 A (-14.3 dB).' },
+    { viewport: { width: 1281, height: 801 }, canvas: [1064, 748],
       keys: ['ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'ArrowLeft', 'ArrowLeft', 'ArrowLeft'],
-      drawn: { width: '14 px', period: '46 px', duty: '30.4 %' },
-      model: { width: '14.94 px', period: '46.70 px', duty: '32.0 %', average: '0.318 A', mean: '0.320 A' },
-      words: 'Five rectangular pulses drawn 14 px wide, one every 46 px, duty cycle 30.4 %; the detectors\' lines ' +
-        'follow the model\'s 14.94 px every 46.70 px, duty cycle 32.0 %. Peak off. Quasi-peak off. Average on: the ' +
-        'magenta line at 0.318 A (-9.9 dB), on whole pixels; the model\'s mean A \u00b7 w/P is 0.320 A (-9.9 dB), ' +
-        'and the pulses as drawn average 0.304 A (-10.3 dB).' },
+      drawn: { width: '15 px', period: '50 px', duty: '30.0 %' },
+      model: { width: '15.64 px', period: '50.20 px', duty: '31.2 %', average: '0.310 A', mean: '0.312 A' },
+      words: 'Five rectangular pulses drawn 15 px wide, one every 50 px, duty cycle 30.0 %; the detectors\' lines ' +
+        'follow the model\'s 15.64 px every 50.20 px, duty cycle 31.2 %. Peak off. Quasi-peak off. Average on: the ' +
+        'magenta line at 0.310 A (-10.2 dB), on whole pixels; the model\'s mean A \u00b7 w/P is 0.312 A (-10.1 dB), ' +
+        'and the pulses as drawn average 0.300 A (-10.5 dB).' },
   ]) {
     test(`at ${c.viewport.width} x ${c.viewport.height}${c.keys.length ? ' after ' + c.keys.length + ' keys' : ''} ` +
       'the readout and the description give the pulse as drawn beside the model\'s', () =>

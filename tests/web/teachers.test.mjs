@@ -35,10 +35,10 @@ const PICTURES = [
     meter: '0.887 A' }, phone: '20.0 %', note: false },
 ];
 
-// The page leaves the canvas 1000 x 600 of a 1287 x 653 viewport, and the
+// The page leaves the canvas 1000 x 600 of a 1217 x 653 viewport, and the
 // least it has, 825 wide, on a phone.
 const SCREENS = {
-  laptop: { viewport: { width: 1287, height: 653 }, canvasWidth: 1000 },
+  laptop: { viewport: { width: 1217, height: 653 }, canvasWidth: 1000 },
   phone: { viewport: { width: 390, height: 844 }, touch: true, canvasWidth: 825 },
 };
 

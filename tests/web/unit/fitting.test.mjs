@@ -18,6 +18,7 @@ describe('fit', () => {
     ['room to spare at 1x: the room', [1000, 700], 1, { width: 1000, height: 700, scale: 1 }],
     ['the minimum exactly', [825, 389], 1, { width: 825, height: 389, scale: 1 }],
     ['2x where 2x fits: half the room', [2000, 1000], 2, { width: 1000, height: 500, scale: 2 }],
+    ['2x in twice the minimum exactly', [1650, 778], 2, { width: 825, height: 389, scale: 2 }],
     ['4x asked, 3x too wide, 2x fits', [2000, 1000], 4, { width: 1000, height: 500, scale: 2 }],
     // 1633 / 1.5 = 1088.7, 1027 / 1.5 = 684.7.
     ['1.5x where 2x is too wide', [1633, 1027], 2, { width: 1088, height: 684, scale: 1.5 }],

@@ -117,3 +117,26 @@ test('quorvane.html opened from disk paints, takes keys and shows the supporting
       await display.close();
     }
   });
+
+// The one-file page has the browser decode the program it holds; a browser
+// that will not fetch a data address has it decoded by the page instead.
+test('quorvane.html from disk starts where the browser will not fetch a data address', async () => {
+  const display = await openDisplay(session, {
+    address: fromDisk('quorvane.html'),
+    beforeLoad: (page) => page.addInitScript(() => {
+      const fetchAny = window.fetch;
+      window.fetch = function (address) {
+        return String(address).startsWith('data:') ? Promise.reject(new TypeError('no data addresses here'))
+          : fetchAny.apply(this, arguments);
+      };
+    }),
+  });
+  try {
+    await press(display.page, 'F1');
+    const difference = await display.page.evaluate(() => window.qvTest.differsFromFreshRender());
+    assert.equal(difference.count, 0, 'the canvas is a fresh render with the peak trace on');
+    assert.deepEqual(display.errors, []);
+  } finally {
+    await display.close();
+  }
+});

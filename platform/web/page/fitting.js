@@ -46,11 +46,15 @@ export function fit(room, minimum, factor) {
 // The factors the size control offers, where `roomAt(k)` is the room at
 // factor k: up to the largest at which the display keeps its minimum size
 // (a larger factor leaves less room, so the first that does not fit ends
-// the search); `shown` is the factor asked for, held to that.
+// the search); `shown` is the factor asked for, held to that. Each room
+// measured is a new layout of the whole page, and the first picture waits
+// for them: a factor whose minimum the room at 1 cannot hold is not
+// measured at all.
 export function factorsOffered(roomAt, minimum, factor) {
+  const roomAtOne = roomAt(SIZE_FACTORS[0]);
   let largest = SIZE_FACTORS[0];
   for (const k of SIZE_FACTORS.slice(1)) {
-    if (!fitsAt(roomAt(k), minimum, k)) break;
+    if (!fitsAt(roomAtOne, minimum, k) || !fitsAt(roomAt(k), minimum, k)) break;
     largest = k;
   }
   return { largest, shown: nearestSizeFactor(Math.min(factor, largest)) };

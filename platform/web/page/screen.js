@@ -44,21 +44,32 @@ export function showCanvas(canvas) {
   canvas.style.imageRendering = whole || scale > 1 ? 'pixelated' : 'auto';
 }
 
+// A new factor restyles the whole page: set only when it changes (1 is the
+// style sheet's own default).
+let interfaceScale = 1;
 function setInterfaceScale(k) {
+  if (k === interfaceScale) return;
+  interfaceScale = k;
   document.documentElement.style.setProperty('--ui-scale', String(k));
 }
 
 // The canvas's size in its own pixels, where `measure()` gives the room the
 // page leaves it in CSS pixels with its controls as they stand: measured at
-// each factor the control may offer, as the controls grow with it. The
-// canvas element is shown at once at the new scale.
+// each factor the control may offer, as the controls grow with it, each
+// once. The canvas element is shown at once at the new scale.
 export function canvasSizeFor(measure, canvas) {
+  const rooms = new Map();
   const roomAt = (k) => {
-    setInterfaceScale(k);
-    return measure();
+    if (!rooms.has(k)) {
+      setInterfaceScale(k);
+      rooms.set(k, measure());
+    }
+    return rooms.get(k);
   };
   const offered = factorsOffered(roomAt, minimum, factor);
-  const fitted = fit(roomAt(offered.shown), minimum, offered.shown);
+  const room = roomAt(offered.shown);
+  setInterfaceScale(offered.shown);
+  const fitted = fit(room, minimum, offered.shown);
   largestOffered = offered.largest;
   factorShown.textContent = offered.shown + '\u00d7';
   smaller.disabled = offered.shown <= 1;

@@ -2,9 +2,10 @@
 // it cannot start, saying what happened and what to do. It runs before the
 // program's loader, so it is in place when the loader fails. It checks first
 // that the browser has what the program cannot do without, and it hands the
-// loader the three-file site's program file as index.html asked for it, so
-// that every way loading can fail, an exception while the scripts load
-// included, ends in a message.
+// loader the program as the page's head compiles it (the site's file as
+// index.html asked for it, or the one-file page's own copy), so that every
+// way loading can fail, an exception while the scripts load included, ends
+// in a message.
 import { instantiateProgramWith, onProgramAbort } from './program.js';
 
 const PROGRAM_FILE = 'quorvane.wasm';
@@ -105,7 +106,8 @@ async function fail(reason) {
   say(title, words);
 }
 
-// The site's program file, compiled from the moment index.html asked for it.
+// The program, compiled from the moment index.html asked for its file (or
+// the one-file page's head held it).
 function instantiateFrom(compiled) {
   return (imports, receive) => {
     compiled.then((module) => WebAssembly.instantiate(module, imports))
@@ -126,7 +128,7 @@ window.addEventListener('unhandledrejection', (event) => {
 if (lackedFeature()) {
   instantiateProgramWith(() => {});
   fail('the browser lacks ' + lackedFeature());
-} else if (!oneFile) {
+} else {
   instantiateProgramWith(instantiateFrom(window.QvProgramFile ||
     Promise.reject(new Error('the page did not ask for ' + PROGRAM_FILE))));
 }

@@ -59,14 +59,31 @@ describe('the factors offered', () => {
     test(name, () => assert.deepEqual(factorsOffered(roomBeside(width, height), MINIMUM, factor), expected));
   }
 
-  test('the room is measured at each factor up to the first that does not fit', () => {
-    const asked = [];
-    factorsOffered((k) => {
-      asked.push(k);
-      return roomBeside(1920, 1080)(k);
-    }, MINIMUM, 1);
-    assert.deepEqual(asked, [1.5, 2]);
-  });
+  // Each room measured is a layout of the whole page. The room at 1 bounds
+  // the others, so a factor whose minimum it cannot hold is never measured.
+  const MEASURED = [
+    // 1.5: 1633 / 1.5 = 1088 at 1, 1489 / 1.5 = 992 at 1.5; 2: 1633 / 2 = 816 < 825 already at 1.
+    ['a 1920 x 1080 projector: 1 and 1.5', roomBeside(1920, 1080), [1, 1.5]],
+    // 1.5: 1079 / 1.5 = 719 < 825 already at 1.
+    ['a 1366 x 768 laptop: 1 alone', roomBeside(1366, 768), [1]],
+    // 2: 1913 / 2 = 956 at 1, (2200 - 574) / 2 = 813 < 825 at 2.
+    ['2200 x 1200: up to the first that does not fit, 2', roomBeside(2200, 1200), [1, 1.5, 2]],
+    ['a phone: 1 alone', roomBeside(390, 844), [1]],
+    // Controls 900 wide at 1x: 3300 / 4 = 825 at 1, so only a measurement
+    // rules out 4; 3: (4200 - 2700) / 3 = 500 < 825 ends the search first.
+    ['wide controls: not past the first measured that does not fit, 3',
+      (k) => ({ width: 4200 - 900 * k, height: 4000 }), [1, 1.5, 2, 3]],
+  ];
+  for (const [name, roomAt, expected] of MEASURED) {
+    test(`rooms measured, ${name}`, () => {
+      const asked = [];
+      factorsOffered((k) => {
+        asked.push(k);
+        return roomAt(k);
+      }, MINIMUM, 4);
+      assert.deepEqual(asked, expected);
+    });
+  }
 
   test('a step goes along the factors from the one shown, within those offered', () => {
     assert.deepEqual([

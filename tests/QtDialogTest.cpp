@@ -7,21 +7,14 @@
 #include "platform/pixelwindow/PixelWindowTesting.h"
 #include "resources/resource.h"
 #include "tests/QtProgram.h"
-#include "tests/SupportTable.h"
 
-#include <QFontInfo>
-#include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -263,28 +256,6 @@ int CountRed(const QImage& image) {
         }
     }
     return count;
-}
-
-// The requirements table in the font the dialog shows it in: each column's
-// cells start within a few pixels of each other (the space runs are shared
-// with the other platforms, whose fonts differ), and no line of it wraps.
-TEST(QtDialogTest, TableColumnsLineUpInTheDialogsFont) {
-    RunSupportDialog([](Dialog* dialog) {
-        QPlainTextEdit* field = TextField(dialog);
-        const QFontMetricsF metrics(field->font());
-        const std::array<double, 3> spreads = test::ColumnSpreads(
-            [&](const std::string& prefix) { return metrics.horizontalAdvance(QString::fromStdString(prefix)); });
-        const std::array<double, 3> most = {10, 16, 22}; // measured with DejaVu Sans: 9.5, 15.5 and 21.4 pixels
-        for (std::size_t column = 0; column < 3; ++column) {
-            EXPECT_LE(spreads[column], most[column])
-                << "column " << column << " of " << QFontInfo(field->font()).family().toStdString();
-        }
-        for (const std::string& line : test::SupportTableLines()) {
-            const QTextBlock block = field->document()->find(QString::fromStdString(line)).block();
-            ASSERT_TRUE(block.isValid()) << line;
-            EXPECT_EQ(block.layout()->lineCount(), 1) << "wrapped: " << line;
-        }
-    });
 }
 
 // F4 in the running program: the dialog is modal over the main window, which

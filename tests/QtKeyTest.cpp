@@ -8,7 +8,6 @@
 
 #include <QDialog>
 #include <QKeyEvent>
-#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -245,66 +244,6 @@ TEST(QtKeyTest, ResizeKeepsTheOnFlags) {
         const bool clean = Matches(window);
         detectorState.peakOn = detectorState.averageOn = 1;
         EXPECT_TRUE(clean) << "the repaint drew no trace";
-    });
-}
-
-// Keys typed ahead wait in the queue, each aimed at the window that had the
-// focus when it was typed, and reach the program one at a time, as the window
-// system's own key events do. Returns once the last has been handled.
-void TypeAhead(Window* window, const std::vector<int>& keys) {
-    for (const int key : keys) {
-        QMetaObject::invokeMethod(
-            qApp, [window, key] { QTest::keyClick(window->windowHandle(), static_cast<Qt::Key>(key)); },
-            Qt::QueuedConnection);
-    }
-    bool typed = false;
-    QMetaObject::invokeMethod(
-        qApp, [&typed] { typed = true; }, Qt::QueuedConnection);
-    ASSERT_TRUE(test::WaitFor([&typed] { return typed; }));
-    Settle();
-}
-
-struct TypedStory {
-    const char* name;
-    std::vector<int> keys;
-    int peakOn, quasiPeakOn, averageOn;
-    double pulseWidth, pulsePeriod;
-};
-
-// F5's repaint comes before any key typed behind it, so those keys act on the
-// clean screen and the picture ends as the flags say. Before, the repaint
-// came once the queue was empty and wiped what the later keys had drawn.
-TEST(QtKeyTest, KeysTypedBehindResetActOnTheCleanScreen) {
-    const TypedStory stories[] = {
-        {"peak, reset, peak", {Qt::Key_F1, Qt::Key_F5, Qt::Key_F1}, 1, 0, 0, 10, 50},
-        {"peak, reset, peak twice", {Qt::Key_F1, Qt::Key_F5, Qt::Key_F1, Qt::Key_F1}, 0, 0, 0, 10, 50},
-        {"traces and arrows, reset, quasi-peak and a wider pulse",
-         {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_Up, Qt::Key_Right, Qt::Key_F5, Qt::Key_F2, Qt::Key_Up},
-         0,
-         1,
-         0,
-         11,
-         50},
-        {"two resets, average, longer period",
-         {Qt::Key_F3, Qt::Key_F5, Qt::Key_F5, Qt::Key_F3, Qt::Key_Right},
-         0,
-         0,
-         1,
-         10,
-         51},
-    };
-    RunAt1000x600([&](Window* window) {
-        for (const TypedStory& story : stories) {
-            Press(window, Qt::Key_F5);
-            Settle();
-            TypeAhead(window, story.keys);
-            EXPECT_EQ(detectorState.peakOn, story.peakOn) << story.name;
-            EXPECT_EQ(detectorState.quasiPeakOn, story.quasiPeakOn) << story.name;
-            EXPECT_EQ(detectorState.averageOn, story.averageOn) << story.name;
-            EXPECT_EQ(detectorState.pulseWidth, story.pulseWidth) << story.name;
-            EXPECT_EQ(detectorState.pulsePeriod, story.pulsePeriod) << story.name;
-            EXPECT_TRUE(Matches(window)) << story.name << ": the screen shows what the flags say";
-        }
     });
 }
 

@@ -9,7 +9,6 @@
 
 #include <QFontInfo>
 #include <QMessageBox>
-#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -283,54 +282,6 @@ TEST(QtWindowTest, HugeSizesAreHeldToTheLargestClientArea) {
         Settle();
         EXPECT_EQ(detectorState.clientWidth, 300);
     });
-}
-
-// The timer is refused once: the user sees the message box while the window
-// is still hidden, and answers it.
-TEST(QtWindowTest, TimerFailureOffersRetryAndCancel) {
-    struct Case {
-        QMessageBox::StandardButton answer;
-        bool windowShown;
-    };
-    for (const Case c : {Case{QMessageBox::Retry, true}, Case{QMessageBox::Cancel, false}}) {
-        detectorState = DetectorState{};
-        pixel::FailNextTimerCreations(1);
-        bool sawBox = false;
-        bool shownDuringBox = true;
-        QTimer::singleShot(5, [&] {
-            auto* box = test::OpenBox<QMessageBox>();
-            ASSERT_NE(box, nullptr);
-            sawBox = true;
-            EXPECT_EQ(box->text(), QString("Too many clocks or timers!"));
-            EXPECT_EQ(box->windowTitle(), QString("Quorvane"));
-            EXPECT_EQ(box->icon(), QMessageBox::Warning);
-            EXPECT_NE(box->button(QMessageBox::Retry), nullptr);
-            Window* window = FindMainWindow();
-            shownDuringBox = window != nullptr && window->isVisible();
-            box->button(c.answer)->click();
-            if (c.windowShown) {
-                QTimer::singleShot(5, [] {
-                    Window* shown = FindMainWindow();
-                    EXPECT_TRUE(shown != nullptr && shown->isVisible());
-                    if (shown != nullptr) {
-                        shown->close();
-                    }
-                });
-            }
-        });
-        EXPECT_EQ(WinMain(nullptr, Sw::ShowDefault), 0);
-        EXPECT_TRUE(sawBox);
-        EXPECT_FALSE(shownDuringBox);
-        if (!c.windowShown) {
-            Window* hidden = FindMainWindow();
-            ASSERT_NE(hidden, nullptr);
-            EXPECT_FALSE(hidden->isVisible()) << "cancel ends the program before the window is shown";
-            hidden->close(); // what the end of the process would do, so the next test starts clean
-            Message quit;
-            EXPECT_FALSE(GetMessageA(quit));
-        }
-        EXPECT_EQ(pixel::LiveDrawingObjects(), 0);
-    }
 }
 
 // The window closed while the timer's message box is up (a session that

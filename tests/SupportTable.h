@@ -1,15 +1,10 @@
-// The requirements table of the supporting text as its columns: where each
-// cell of the columns A, B and "C and D" starts in each of the table's lines,
-// and how far apart those starts lie when a font measures the lines. The
-// columns are set with runs of spaces, so the platforms' dialog tests measure
-// them in the dialog's own font.
+// The requirements table of the supporting text as its lines and cells: where
+// each cell of a line starts. The columns are set with runs of spaces, so the
+// conformance suite measures where they start in the dialog's own font.
 #pragma once
 
 #include "dialog/SupportTextDialog.h"
 
-#include <algorithm>
-#include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,24 +43,6 @@ inline std::vector<Cell> Cells(const std::string& line) {
         at = line.find_first_not_of(' ', end);
     }
     return cells;
-}
-
-// For each of the three columns, the distance between the leftmost and the
-// rightmost start of its cells, when `width` measures a line's first
-// characters.
-inline std::array<double, 3> ColumnSpreads(const std::function<double(const std::string&)>& width) {
-    std::array<double, 3> lowest{1e9, 1e9, 1e9};
-    std::array<double, 3> highest{-1e9, -1e9, -1e9};
-    for (const std::string& line : SupportTableLines()) {
-        const std::vector<Cell> cells = Cells(line);
-        const std::size_t first = line.front() == ' ' ? 0 : 1; // a row's label is no column
-        for (std::size_t i = first; i < cells.size() && i - first < 3; ++i) {
-            const double x = width(line.substr(0, cells[i].start));
-            lowest[i - first] = std::min(lowest[i - first], x);
-            highest[i - first] = std::max(highest[i - first], x);
-        }
-    }
-    return {highest[0] - lowest[0], highest[1] - lowest[1], highest[2] - lowest[2]};
 }
 
 } // namespace qv::test

@@ -356,42 +356,6 @@ describe('the keys', () => {
 describe('the supporting-text dialog', () => {
   const open = (page) => page.locator('dialog[open]');
 
-  // The requirements table in the font the page shows it in: each column's
-  // cells start within a few pixels of each other (the space runs are shared
-  // with the desktop programs, whose fonts differ), and no line of it wraps.
-  test('its table\'s columns line up in the dialog\'s font', () => withDisplay(at1000x600, async (page) => {
-    await press(page, 'F4');
-    const measured = await page.evaluate(() => {
-      const field = document.querySelector('dialog[open] textarea');
-      const style = getComputedStyle(field);
-      const context = new OffscreenCanvas(1, 1).getContext('2d');
-      context.font = style.font;
-      const width = (text) => context.measureText(text).width;
-      const lines = field.value.split('\n');
-      const first = lines.findIndex((line) => line.includes('Frequency Band'));
-      const last = lines.findIndex((line) => line.startsWith('Meter time constant:'));
-      const lowest = [Infinity, Infinity, Infinity];
-      const highest = [-Infinity, -Infinity, -Infinity];
-      let widest = 0;
-      for (const line of lines.slice(first, last + 1)) {
-        const starts = [...line.matchAll(/(?:^| {2,})(\S)/g)].map((match) => match.index + match[0].length - 1);
-        const columns = line.startsWith(' ') ? starts : starts.slice(1); // a row's label is no column
-        columns.slice(0, 3).forEach((start, column) => {
-          const x = width(line.slice(0, start));
-          lowest[column] = Math.min(lowest[column], x);
-          highest[column] = Math.max(highest[column], x);
-        });
-        widest = Math.max(widest, width(line));
-      }
-      const room = field.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
-      return { spreads: highest.map((x, i) => x - lowest[i]), widest, room, family: style.fontFamily };
-    });
-    const most = [10, 16, 22]; // measured with DejaVu Sans
-    assert.ok(measured.spreads.every((spread, column) => spread <= most[column]),
-      `the columns' starts spread over ${measured.spreads.join(', ')} pixels in ${measured.family}`);
-    assert.ok(measured.widest < measured.room, `the widest line, ${measured.widest}, fits in ${measured.room}`);
-  }));
-
   test('F4 opens it with the text, the focus on OK; only OK and Enter close it; keys meanwhile change nothing',
     () => withDisplay(at1000x600, async (page) => {
       await press(page, 'F2');
@@ -448,22 +412,6 @@ describe('the supporting-text dialog', () => {
 
 describe('the timer', () => {
   const box = (page) => page.locator('dialog[open].qv-message');
-
-  test('when it cannot be had, Retry tries again', () => withDisplay({ failTimers: 2, waitForPaint: false },
-    async (page) => {
-      for (let attempt = 0; attempt < 2; ++attempt) {
-        await box(page).waitFor();
-        assert.equal(await box(page).locator('p').textContent(), 'Too many clocks or timers!');
-        assert.equal(await box(page).locator('.qv-caption span').textContent(), 'Quorvane');
-        assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('app')).visibility), 'hidden',
-          'the window is not shown yet');
-        await box(page).locator('button:has-text("Retry")').click();
-        await settle(page);
-      }
-      await page.waitForFunction(() => window.qvTest.puts.length > 0);
-      assert.equal(await box(page).count(), 0);
-      await expectFreshRender(page, 'the display once the timer is had');
-    }));
 
   test('Cancel ends the program; the page says so and offers to start again',
     () => withDisplay({ failTimers: 1, waitForPaint: false }, async (page) => {

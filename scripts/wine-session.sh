@@ -21,6 +21,9 @@ open)
     # tests may still be closing, and a run cut short leaves its keeper.
     end_session
     log="$WINEPREFIX.keeper.log"
+    # The last session's log says "ready" too: it goes before the keeper
+    # starts, or the wait below could read it before the keeper writes anew.
+    rm -f "$log"
     setsid "$here/wine-run.sh" "$WINEPREFIX" "$3" </dev/null >"$log" 2>&1 &
     keeper=$!
     # The first use of a prefix makes it, some ten to thirty seconds, and

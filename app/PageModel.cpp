@@ -57,7 +57,9 @@ Readout ReadoutOf(const DetectorState& s, bool outOfStep) {
         readout.meterShare = ShareOfAmplitude(levels, levels.yMeter);
     }
     readout.tracesOn = TracesOn(s);
-    readout.outOfStep = outOfStep;
+    // A client with no pixels shows no trace, so none is out of step: there
+    // F5 clears the flags with no repaint to say so.
+    readout.outOfStep = outOfStep && s.clientWidth > 0 && s.clientHeight > 0;
     return readout;
 }
 

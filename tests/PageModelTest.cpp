@@ -62,6 +62,14 @@ TEST(ReadoutTest, ARepaintPutsTheScreenOutOfStepOnlyWithATraceOn) {
     }
 }
 
+TEST(ReadoutTest, AClientWithNoPixelsIsNeverOutOfStep) {
+    const std::pair<int, int> sizes[] = {{0, 0}, {1000, 0}, {0, 600}};
+    for (const auto& [width, height] : sizes) {
+        EXPECT_FALSE(ReadoutOf(After(width, height, 0, 0, kPeakBit), true).outOfStep) << width << " x " << height;
+    }
+    EXPECT_TRUE(ReadoutOf(After(1, 1, 0, 0, kPeakBit), true).outOfStep) << "one pixel can be";
+}
+
 TEST(ReadoutTest, TheWindowsReadoutFollowsItsRepaints) {
     detectorState = After(1000, 600, 0, 0, kQuasiPeakBit);
     NoteRepaint();

@@ -25,7 +25,6 @@ before(async () => { server = await serveForStories(); });
 after(async () => { await server.close(); });
 
 const painted = () => window.qvTest.puts.length > 0;
-const freshRender = () => window.qvTest.differsFromFreshRender();
 // The title's ink, the red of the instructions, and the smallest client.
 const texts = () => {
   const [width, height] = window.qvTest.size();
@@ -36,10 +35,17 @@ const texts = () => {
   };
 };
 
+// A difference is reported with the rectangles the page last put.
 async function expectFreshRender(page, message, inFrame = false) {
   const difference = await page.evaluate(inFrame
-    ? () => document.querySelector('iframe').contentWindow.qvTest.differsFromFreshRender() : freshRender);
-  assert.equal(difference.count, 0, `${message}: the canvas is a fresh render (first difference at ${difference.first})`);
+    ? () => {
+      const test = document.querySelector('iframe').contentWindow.qvTest;
+      return { ...test.differsFromFreshRender(), puts: test.puts.slice(-8) };
+    }
+    : () => ({ ...window.qvTest.differsFromFreshRender(), puts: window.qvTest.puts.slice(-8) }));
+  assert.equal(difference.count, 0, `${message}: the canvas is a fresh render (first difference at ` +
+    `${difference.first}, ${difference.pixels}, on a canvas ${difference.size.join(' x ')}; the last puts ` +
+    `${JSON.stringify(difference.puts)})`);
 }
 
 async function expectNoErrors(page, inFrame = false) {

@@ -66,6 +66,8 @@ export function installTestHelper(options) {
   const canvas = () => document.getElementById('display');
   const pixels = () => canvas().getContext('2d').getImageData(0, 0, canvas().width, canvas().height).data;
   const snapshots = new Map();
+  const rgba = (data, i) => [data[i], data[i + 1], data[i + 2], data[i + 3]].join();
+  // The first difference comes with both pixels, for a report.
   const compare = (a, b) => {
     let count = 0;
     let first = -1;
@@ -76,7 +78,8 @@ export function installTestHelper(options) {
       }
     }
     const width = canvas().width;
-    return { count, first: first < 0 ? null : [first % width, Math.floor(first / width)] };
+    return { count, first: first < 0 ? null : [first % width, Math.floor(first / width)],
+      pixels: first < 0 ? null : `${rgba(a, first * 4)} for ${rgba(b, first * 4)}`, size: [width, canvas().height] };
   };
   window.qvTest = {
     puts,

@@ -18,6 +18,12 @@ if (page.split(tag).length !== 2) {
   console.error(`${pagePath} must load quorvane.js exactly once, as ${tag}`);
   process.exit(1);
 }
+// The one-file page holds its script: nothing to read ahead, and no file to.
+const preload = /<!--[^\n]*-->\n<link rel="preload" href="quorvane.js" as="script">\n/;
+if (!preload.test(page)) {
+  console.error(`${pagePath} must read quorvane.js ahead, in <link rel="preload" href="quorvane.js" as="script">`);
+  process.exit(1);
+}
 const early = /<script id="program-file">[\s\S]*?<\/script>\n/;
 if (!early.test(page)) {
   console.error(`${pagePath} must ask for the program file early, in <script id="program-file">`);
@@ -50,4 +56,4 @@ const held = `<script id="program-file">
 // Inside a script element only "</script" (in any case) and "<!--" end or
 // confuse it; both are broken up so they read the same to the script.
 const script = readFileSync(scriptPath, 'utf8').replace(/<\/(script)/gi, '<\\/$1').replace(/<!--/g, '<\\!--');
-writeFileSync(outPath, withPolicy(page.replace(early, () => held).replace(tag, () => `<script>\n${script}\n</script>`)));
+writeFileSync(outPath, withPolicy(page.replace(preload, '').replace(early, () => held).replace(tag, () => `<script>\n${script}\n</script>`)));

@@ -568,6 +568,21 @@ describe('what a held key says', () => {
     assert.deepEqual(await spoken(page), ['Pulse width at its widest, 45.00 px.']);
   }));
 
+  test('of two keys held on the keyboard, the one let go first says nothing while the other repeats', () =>
+    withDisplay(at1000x600, async (page) => {
+      await listenToLiveRegion(page);
+      await page.keyboard.down('ArrowRight');
+      await page.keyboard.down('ArrowUp');
+      await page.keyboard.up('ArrowUp');
+      for (let i = 0; i < 5; ++i) await page.keyboard.down('ArrowRight');
+      await settle(page);
+      assert.deepEqual(await spoken(page), [], 'nothing while Right is still held');
+      await page.keyboard.up('ArrowRight');
+      await settle(page);
+      // 10 + 1 px every 50 + 6 px: 11 / 56 = 19.64 %.
+      assert.deepEqual(await spoken(page), ['Pulse width 11.00 px, period 56.00 px, duty cycle 19.6 %.']);
+    }));
+
   // Keys typed with the keyboard repeat from the second key-down on.
   for (const [key, count, words] of [
     ['ArrowRight', 60, 'Period 110.00 px, duty cycle 9.1 %.'], // 50 + 60 px; 10 / 110

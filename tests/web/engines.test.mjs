@@ -37,12 +37,10 @@ const texts = () => {
 
 // A difference is reported with the rectangles the page last put.
 async function expectFreshRender(page, message, inFrame = false) {
-  const difference = await page.evaluate(inFrame
-    ? () => {
-      const test = document.querySelector('iframe').contentWindow.qvTest;
-      return { ...test.differsFromFreshRender(), puts: test.puts.slice(-8) };
-    }
-    : () => ({ ...window.qvTest.differsFromFreshRender(), puts: window.qvTest.puts.slice(-8) }));
+  const difference = await page.evaluate((frame) => {
+    const test = (frame ? document.querySelector('iframe').contentWindow : window).qvTest;
+    return { ...test.differsFromFreshRender(), puts: test.puts.slice(-8) };
+  }, inFrame);
   assert.equal(difference.count, 0, `${message}: the canvas is a fresh render (first difference at ` +
     `${difference.first}, ${difference.pixels}, on a canvas ${difference.size.join(' x ')}; the last puts ` +
     `${JSON.stringify(difference.puts)})`);

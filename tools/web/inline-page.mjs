@@ -19,7 +19,7 @@ if (page.split(tag).length !== 2) {
   process.exit(1);
 }
 // The one-file page holds its script: nothing to read ahead, and no file to.
-const preload = /<!--[^\n]*-->\n<link rel="preload" href="quorvane.js" as="script">\n/;
+const preload = /(?:<!--[^\n]*-->\n)?<link rel="preload" href="quorvane.js" as="script">\n/;
 if (!preload.test(page)) {
   console.error(`${pagePath} must read quorvane.js ahead, in <link rel="preload" href="quorvane.js" as="script">`);
   process.exit(1);

@@ -161,8 +161,13 @@ describe('a link made on one screen, opened on others', () => {
       try {
         await press(maker.page, 'F3', ...Array(9).fill('ArrowUp'), ...Array(7).fill('ArrowLeft'));
         made = await pulseOf(maker.page);
-        await maker.page.waitForFunction(() => location.hash.includes('duty='));
-        link = await maker.page.evaluate(() => location.hash);
+        // The address is written once the keys pause, which a busy machine
+        // may do between two of them: wait for the one of the last.
+        link = await maker.page.waitForFunction(({ duty, share }) => {
+          const parts = /duty=([\d.]+)&spacing=([\d.]+)/.exec(location.hash);
+          const near = (written, value) => Math.abs(Number(written) - 100 * value) < 0.02;
+          return parts && near(parts[1], duty) && near(parts[2], share) && location.hash;
+        }, made).then((handle) => handle.jsonValue());
       } finally {
         await maker.close();
       }
@@ -235,6 +240,27 @@ test('a link pasted into an open page applies as a first one would, without relo
     await expectFreshRender(page, 'the state the new link asked for');
     await press(page, 'ArrowDown');
     await waitForAddress(page, '#traces=average&duty=48.33&spacing=6.00');
+    assert.deepEqual(display.errors, []);
+  } finally {
+    await display.close();
+  }
+});
+
+// The address the page writes once the keys pause can land between a link
+// pasted and the page hearing of it: the link is still the one opened.
+test('a link pasted as the page writes its address is the one opened', async () => {
+  const display = await openDisplay(session, { viewport: viewport1000x600 });
+  const page = display.page;
+  try {
+    await press(page, 'F1');
+    await page.evaluate(() => {
+      location.hash = '#traces=average&duty=50.00&spacing=6.00';
+      history.replaceState(history.state, '', location.pathname + '#traces=peak&duty=20.00&spacing=5.00');
+    });
+    await waitForTracesOn(page, ['Average']);
+    assert.deepEqual(await pulse(page), ['30.00 px', '60.00 px', '50.0 %']);
+    assert.match(await page.textContent('#display-words'), /Peak off\./);
+    await waitForAddress(page, '#traces=average&duty=50.00&spacing=6.00');
     assert.deepEqual(display.errors, []);
   } finally {
     await display.close();

@@ -83,7 +83,12 @@ function open(fragment) {
 whenSettled(scheduleAddress);
 const opened = location.hash.replace(/^#/, '');
 if (opened !== '') open(opened);
-window.addEventListener('hashchange', () => open(location.hash.replace(/^#/, '')));
+// The link is the event's own: an address write still pending when it was
+// pasted may have put the display's old fragment back in the address since.
+window.addEventListener('hashchange', (event) => {
+  clearTimeout(pendingAddress);
+  open(new URL(event.newURL).hash.replace(/^#/, ''));
+});
 
 copy.addEventListener('mousedown', (event) => event.preventDefault());
 copy.addEventListener('click', async () => {

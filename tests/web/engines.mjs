@@ -248,20 +248,13 @@ async function webkitEngine(display) {
   const session = `/session/${created.sessionId}`;
   const run = (fn, arg) => call('POST', `${session}/execute/sync`, {
     script: `return (${fn}).apply(null, arguments);`, args: [arg === undefined ? null : arg] });
-  // The window's outer size includes MiniBrowser's toolbar. The window
-  // manager may answer after the driver does: each new size is waited for,
-  // so that none is left to land later, in the middle of a story.
+  // The window's outer size includes MiniBrowser's toolbar.
   const resize = async (width, height) => {
     for (let i = 0; i < 3; ++i) {
       const [inner, outer] = await run(() => [[innerWidth, innerHeight], [outerWidth, outerHeight]]);
       if (inner[0] === width && inner[1] === height) return;
       await call('POST', `${session}/window/rect`,
         { width: outer[0] + width - inner[0], height: outer[1] + height - inner[1] });
-      for (const deadline = Date.now() + PATIENCE; Date.now() < deadline;) {
-        const now = await run(() => [innerWidth, innerHeight]);
-        if (now[0] !== inner[0] || now[1] !== inner[1]) break;
-        await run(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
-      }
     }
   };
   return {

@@ -34,6 +34,9 @@ const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 // How long a condition may take before a wait gives up: the safety net of
 // every wait, never a delay.
 export const PATIENCE = PATIENCE_MS;
+// How long a window may take to show a size asked for (a few milliseconds
+// here) before it is asked again.
+const RESIZE_PATIENCE = 10000;
 
 // The smallest legible client in each engine's Liberation Sans: WebKit
 // draws its text a little wider.
@@ -248,13 +251,22 @@ async function webkitEngine(display) {
   const session = `/session/${created.sessionId}`;
   const run = (fn, arg) => call('POST', `${session}/execute/sync`, {
     script: `return (${fn}).apply(null, arguments);`, args: [arg === undefined ? null : arg] });
-  // The window's outer size includes MiniBrowser's toolbar.
+  // The window's outer size includes MiniBrowser's toolbar. The driver
+  // answers before the window takes a new size: each size asked for is
+  // waited for, as one asked for twice, or applied late, could land after the
+  // next, in the middle of a story. Should a size never come, the next try
+  // asks again, as before.
   const resize = async (width, height) => {
     for (let i = 0; i < 3; ++i) {
       const [inner, outer] = await run(() => [[innerWidth, innerHeight], [outerWidth, outerHeight]]);
       if (inner[0] === width && inner[1] === height) return;
       await call('POST', `${session}/window/rect`,
         { width: outer[0] + width - inner[0], height: outer[1] + height - inner[1] });
+      for (const deadline = Date.now() + RESIZE_PATIENCE; Date.now() < deadline;) {
+        const now = await run(() => [innerWidth, innerHeight]);
+        if (now[0] !== inner[0] || now[1] !== inner[1]) break;
+        await new Promise((resolve) => setTimeout(resolve, 20));
+      }
     }
   };
   return {

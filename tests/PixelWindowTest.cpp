@@ -17,10 +17,10 @@ TEST(PixelWindowTest, ACanvasTooLargeForMemoryIsCaught) {
     GTEST_SKIP() << "the browser build's memory ceiling is what this reaches";
 #else
     RasterCanvas canvas(4, 3);
-    EXPECT_FALSE(pixel::ResizeCanvas(canvas, 30000, 30000));
+    EXPECT_FALSE(canvas.Resize(30000, 30000));
     EXPECT_EQ(canvas.Width(), 0);
     EXPECT_EQ(canvas.Height(), 0);
-    ASSERT_TRUE(pixel::ResizeCanvas(canvas, 5, 2));
+    ASSERT_TRUE(canvas.Resize(5, 2));
     EXPECT_EQ(canvas.Width(), 5);
     EXPECT_EQ(canvas.Height(), 2);
     EXPECT_EQ(canvas.PixelAt(4, 1), 0xFFFFFFFFU) << "white, as a new canvas is";

@@ -259,7 +259,8 @@ void ResizeClient(Window* window, int width, int height) {
         (pixels.sized && width == pixels.canvas.Width() && height == pixels.canvas.Height())) {
         return;
     }
-    backend::CanvasResized(window, ResizeCanvas(pixels.canvas, width, height));
+    // Pixels that do not fit in memory leave the window blank until it is made smaller.
+    backend::CanvasResized(window, pixels.canvas.Resize(width, height));
     pixels.sized = true;
     Send(window, Msg::Size, 0, MakeLParam(width, height));
     pixels.invalid = pixels.canvas.Bounds();

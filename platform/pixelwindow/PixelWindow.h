@@ -22,7 +22,6 @@
 
 #include <map>
 #include <memory>
-#include <new>
 
 namespace qv::pixel {
 
@@ -42,19 +41,6 @@ struct PixelWindow {
 
 // The class a window of that name was registered with, or null.
 const WindowClass* FindClass(const char* className);
-
-// Sizes the canvas; when its pixels do not fit in memory it is left empty
-// (0 x 0) and false comes back, so the window stays blank until it is made
-// smaller.
-inline bool ResizeCanvas(RasterCanvas& canvas, int width, int height) {
-    try {
-        canvas.Resize(width, height);
-        return true;
-    } catch (const std::bad_alloc&) {
-        canvas.Resize(0, 0);
-        return false;
-    }
-}
 
 // Stops every timer of a window that is being destroyed.
 void StopTimers(Window* window);

@@ -20,11 +20,19 @@ Rect Union(const Rect& a, const Rect& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
+PixelBuffer AllocatePixels(std::size_t count) {
+    if (count > SIZE_MAX / sizeof(std::uint32_t)) {
+        return nullptr;
+    }
+    return PixelBuffer(
+        static_cast<std::uint32_t*>(std::malloc(std::max<std::size_t>(count, 1) * sizeof(std::uint32_t))));
+}
+
 RasterCanvas::RasterCanvas(int width, int height) { Resize(width, height); }
 
 // A canvas that grows lets its old pixels go first, so that a large window
 // never holds both at once.
-void RasterCanvas::Resize(int width, int height) {
+bool RasterCanvas::Resize(int width, int height) {
     const std::size_t count =
         static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
     if (count > capacity_) {
@@ -32,12 +40,16 @@ void RasterCanvas::Resize(int width, int height) {
         height_ = 0;
         capacity_ = 0;
         pixels_.reset();
-        pixels_.reset(new std::uint32_t[count]);
+        pixels_ = AllocatePixels(count);
+        if (!pixels_) {
+            return false;
+        }
         capacity_ = count;
     }
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     Fill(Bounds(), kWhite);
+    return true;
 }
 
 // Rows as wide as the canvas are one run. A pixel of four equal bytes, as

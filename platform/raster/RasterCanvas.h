@@ -5,9 +5,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace qv {
+
+// Pixels from malloc: a size that does not fit in memory comes back null,
+// where new would throw, or abort in a build without exceptions.
+struct FreePixels {
+    void operator()(std::uint32_t* pixels) const { std::free(pixels); }
+};
+using PixelBuffer = std::unique_ptr<std::uint32_t[], FreePixels>;
+PixelBuffer AllocatePixels(std::size_t count);
 
 Rect Intersect(const Rect& a, const Rect& b);
 Rect Union(const Rect& a, const Rect& b);
@@ -21,8 +30,10 @@ public:
     RasterCanvas() = default;
     RasterCanvas(int width, int height);
 
-    // Sizes below zero count as zero; the pixels are white afterwards.
-    void Resize(int width, int height);
+    // Sizes below zero count as zero; the pixels are white afterwards. When
+    // they do not fit in memory the canvas is left empty (0 x 0) and false
+    // comes back.
+    bool Resize(int width, int height);
     void Fill(const Rect& area, Color color);
 
     int Width() const { return width_; }
@@ -41,7 +52,7 @@ private:
     std::size_t capacity_ = 0; // pixels
     // Not a vector, which zeroes new pixels before the white fill sets them,
     // in a loop that builds under the sanitizers keep.
-    std::unique_ptr<std::uint32_t[]> pixels_;
+    PixelBuffer pixels_;
 };
 
 } // namespace qv

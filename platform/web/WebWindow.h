@@ -7,12 +7,11 @@
 #include "platform/pixelwindow/PixelWindow.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace qv {
 
 struct Window : pixel::PixelWindow {
-    std::vector<std::uint32_t> rgba; // the canvas in the byte order ImageData wants
+    PixelBuffer rgba; // the canvas in the byte order ImageData wants
 };
 
 struct Dialog : pixel::PixelDialog {};

@@ -17,7 +17,7 @@
 #include "platform/web/PageState.h"
 #include "platform/web/WebWindow.h"
 
-#include <new>
+#include <vector>
 
 namespace qv {
 
@@ -39,10 +39,10 @@ WebBackend& Backend() {
 }
 
 // The compiler makes this a vector loop.
-void ConvertToRgba(const RasterCanvas& canvas, std::vector<std::uint32_t>& rgba, const Rect& area) {
+void ConvertToRgba(const RasterCanvas& canvas, std::uint32_t* rgba, const Rect& area) {
     for (int y = area.top; y < area.bottom; ++y) {
         const std::uint32_t* in = canvas.Pixels() + canvas.Index(area.left, y);
-        std::uint32_t* out = rgba.data() + canvas.Index(area.left, y);
+        std::uint32_t* out = rgba + canvas.Index(area.left, y);
         const int count = area.right - area.left;
         for (int i = 0; i < count; ++i) {
             out[i] = web::RgbaOf(in[i]);
@@ -99,13 +99,11 @@ void Show(Window* window, int showState) {
 
 // The RGBA copy follows the canvas; if it does not fit, neither does the canvas.
 void CanvasResized(Window* window, bool fits) {
-    window->rgba.clear();
+    window->rgba.reset();
     if (fits) {
-        try {
-            window->rgba.assign(static_cast<std::size_t>(window->canvas.Width()) *
-                                    static_cast<std::size_t>(window->canvas.Height()),
-                                0U);
-        } catch (const std::bad_alloc&) {
+        window->rgba = AllocatePixels(static_cast<std::size_t>(window->canvas.Width()) *
+                                      static_cast<std::size_t>(window->canvas.Height()));
+        if (!window->rgba) {
             window->canvas.Resize(0, 0);
         }
     }
@@ -123,11 +121,11 @@ void Present(Window* window, const ChangedRegion& changed) {
         if (area.Empty()) {
             continue;
         }
-        ConvertToRgba(window->canvas, window->rgba, area);
+        ConvertToRgba(window->canvas, window->rgba.get(), area);
         rects.insert(rects.end(), {area.left, area.top, area.right, area.bottom});
     }
     if (!rects.empty()) {
-        page::PutRectangles(reinterpret_cast<const std::uint8_t*>(window->rgba.data()), window->canvas.Width(),
+        page::PutRectangles(reinterpret_cast<const std::uint8_t*>(window->rgba.get()), window->canvas.Width(),
                             window->canvas.Height(), rects.data(), static_cast<int>(rects.size() / 4));
     }
 }

@@ -21,4 +21,11 @@ struct DrawingKit {
 
 extern DrawingKit drawingKit;
 
+// The labels' font, Arial Bold, asked for by the height of its character
+// cell: the title's and the other labels'.
+inline constexpr const char* kLabelFace = "Arial";
+inline constexpr int kLabelWeight = 700;
+inline constexpr int kTitleFontHeight = 50;
+inline constexpr int kLabelFontHeight = 30;
+
 } // namespace qv

@@ -12,8 +12,8 @@ namespace {
 Font CreateLabelFont(int height) {
     FontDescription description;
     description.height = height;
-    description.weight = 700;
-    description.faceName = "Arial";
+    description.weight = kLabelWeight;
+    description.faceName = kLabelFace;
     return CreateFontIndirectA(description);
 }
 
@@ -23,8 +23,8 @@ void OnCreate() {
     drawingKit.quasiPeakPen = CreatePen(2, kBlue);
     drawingKit.averagePen = CreatePen(2, kMagenta);
     drawingKit.meteredPen = CreatePen(2, kDarkGreen);
-    drawingKit.titleFont = CreateLabelFont(50);
-    drawingKit.labelFont = CreateLabelFont(30);
+    drawingKit.titleFont = CreateLabelFont(kTitleFontHeight);
+    drawingKit.labelFont = CreateLabelFont(kLabelFontHeight);
 }
 
 void OnDestroy(Window* window) {

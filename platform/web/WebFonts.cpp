@@ -5,6 +5,8 @@
 // text API into a coverage mask, asking for the face named, then Arial,
 // Liberation Sans and any sans-serif. The glyph cache over these faces is the
 // pixel window's.
+#include "platform/web/WebFonts.h"
+
 #include "platform/pixelwindow/PixelFonts.h"
 #include "platform/web/Page.h"
 
@@ -15,25 +17,17 @@ struct FontFace {
     int ascent;
 };
 
-namespace {
-
-constexpr const char* kFallbacks = "Arial, \"Liberation Sans\", sans-serif";
-
-} // namespace
-
-// A CSS font list that puts the face asked for first.
 FontFace* MatchFace(const FontDescription& description, TextMetrics& metrics) {
-    const std::string family = description.faceName != nullptr ? description.faceName : "";
-    const std::string families = family.empty() ? kFallbacks : "\"" + family + "\", " + kFallbacks;
+    const std::string families = web::CssFamilies(description.faceName != nullptr ? description.faceName : "");
     const int cell = description.height > 0 ? description.height : -description.height;
-    const page::FontMatch match = page::MatchFont(families.c_str(), description.weight >= 600, cell);
+    const page::FontMatch match = page::MatchFont(families.c_str(), web::IsBold(description.weight), cell);
     metrics = TextMetrics{match.cellHeight, 0, match.averageCharWidth};
     return new FontFace{match.index, match.ascent};
 }
 
 void DeleteFace(FontFace* face) { delete face; }
 
-const char* SystemFaceName() { return ""; }
+const char* SystemFaceName() { return web::kSystemFace; }
 
 int TextAdvance(FontFace& face, const std::string& text) { return page::TextWidth(face.pageIndex, text.c_str()); }
 

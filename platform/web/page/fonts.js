@@ -3,6 +3,7 @@
 // masks (the alpha of black text) into its memory; and the dialog units of
 // its boxes' font.
 import { largestFittingSize } from './fontsize.js';
+import { FirstFonts } from './generated/shared.js';
 import { memoryBytes, writeInts } from './program.js';
 
 // A canvas element of the page's own, never shown: before Safari 16.4 and
@@ -42,10 +43,15 @@ function fontBox(css) {
   return { ascent: Math.round(base - box.top), descent: Math.round(box.bottom - base) };
 }
 
+// Fonts matched before the program asked, by what it asks.
+const matches = new Map();
+const matchKey = (families, bold, cellHeight) => `${bold ? 'bold' : 'normal'} ${cellHeight} ${families}`;
+
 // The largest pixel size whose cell (ascent plus descent) is at most the
-// height asked for, as a positive font height asks on the desktop. Writes
-// its index, ascent, cell height and average character width to `out`.
-export function matchFont(families, bold, cellHeight, out) {
+// height asked for, as a positive font height asks on the desktop; its CSS
+// font, box and average character width. Each size tried is a new font for
+// the browser, which takes a while on a slow phone.
+function fittingFont(families, bold, cellHeight) {
   const cssAt = (size) => (bold ? 'bold ' : '') + size + 'px ' + families;
   const boxes = new Map();
   const boxAt = (size) => {
@@ -53,10 +59,27 @@ export function matchFont(families, bold, cellHeight, out) {
     return boxes.get(size);
   };
   const size = largestFittingSize(Math.max(cellHeight, 1), cellHeight, (s) => boxAt(s).ascent + boxAt(s).descent);
-  const box = boxAt(size);
-  fonts.push(cssAt(size));
   text.font = cssAt(size);
-  writeInts(out, fonts.length - 1, box.ascent, box.ascent + box.descent, Math.round(text.measureText('x').width));
+  return { css: cssAt(size), box: boxAt(size), averageWidth: Math.round(text.measureText('x').width) };
+}
+
+// Matches the fonts the program asks for first, while it compiles: its
+// first picture then waits for none of them.
+export function matchFirstFonts() {
+  if (!text) return;
+  // Not destructured in the loop's head, which Emscripten's minifier loses.
+  for (const font of FirstFonts) {
+    const key = matchKey(font.families, font.bold, font.cellHeight);
+    if (!matches.has(key)) matches.set(key, fittingFont(font.families, font.bold, font.cellHeight));
+  }
+}
+
+// Writes the index, ascent, cell height and average character width of the
+// font the program asks for to `out`.
+export function matchFont(families, bold, cellHeight, out) {
+  const font = matches.get(matchKey(families, bold, cellHeight)) || fittingFont(families, bold, cellHeight);
+  fonts.push(font.css);
+  writeInts(out, fonts.length - 1, font.box.ascent, font.box.ascent + font.box.descent, font.averageWidth);
 }
 
 export function textWidth(font, string) {

@@ -10,7 +10,7 @@ import { addButton, addEdit, closeDialog, focusControl, openDialog, openMessageB
   showDialog } from './boxes.js';
 import { putRectangles, refit, sizeCanvas } from './canvas.js';
 import { setTitle, showDisplay, showEnded } from './display.js';
-import { dialogBaseUnits, matchFont, renderText, textWidth } from './fonts.js';
+import { dialogBaseUnits, matchFirstFonts, matchFont, renderText, textWidth } from './fonts.js';
 import { screenKey } from './input.js';
 import { scheduleAddress } from './link.js';
 import { showDisplayState } from './player.js';
@@ -62,3 +62,6 @@ globalThis.QvPage = {
   // Read by the page's tests: the display's minimum size as the program measured it.
   minimumClientSize: minimumSize,
 };
+
+// The program compiles meanwhile (start.js).
+matchFirstFonts();
